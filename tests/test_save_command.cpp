@@ -1,0 +1,425 @@
+// The Save command of the main window: the save dialog, the question before
+// replacing a file the dialog did not show, the notice of a saved file, the
+// progress bar and the message box of a save that failed. What the workbook
+// holds and why a save fails are the export's (test_export_sheet.cpp,
+// test_save_failures.cpp).
+#include "gui/panel_status_bar.h"
+#include "support/form1_harness.h"
+#include "support/read_out.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <sys/mount.h>
+#endif
+
+namespace {
+
+constexpr int kReaderTimeoutMs = 120000;
+// The groups the window saves in most tests.
+constexpr qint32 kFirst = 57;
+constexpr qint32 kLast = 59;
+// 50 groups make about 8 KB of workbook.
+constexpr qint32 kSmallSheet = 50;
+const QString kNoSpace = QStringLiteral("磁盘空间不足");
+
+QString readerScript()
+{
+    return qEnvironmentVariable("HARLUNE_SOURCE_DIR")
+           + QStringLiteral("/tests/export_read_sheet.py");
+}
+
+// Why a workbook cannot be read back here, or null when it can: the reader
+// runs on /usr/bin/python3 with openpyxl.
+const char *missingSheetReader()
+{
+    static const bool available = [] {
+        QProcess probe;
+        probe.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
+        return probe.waitForFinished(kReaderTimeoutMs) && probe.exitStatus() == QProcess::NormalExit
+               && probe.exitCode() == 0;
+    }();
+    return available ? nullptr : "needs /usr/bin/python3 with openpyxl (Debian: python3-openpyxl)";
+}
+
+// The text of a cell (1-based, like the sheet) as the spreadsheet reader
+// finds it (tests/export_read_sheet.py): which workbook the window saved.
+QString cellText(const QString &path, int row, int column)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"), {readerScript(), path});
+    reader.waitForFinished(kReaderTimeoutMs);
+    if (reader.exitCode() != 0)
+        qWarning() << reader.readAllStandardError();
+    const QJsonObject sheet = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    return sheet.value(QStringLiteral("cells"))
+        .toArray()
+        .at(row - 1)
+        .toArray()
+        .at(column - 1)
+        .toObject()
+        .value(QStringLiteral("v"))
+        .toString();
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush();
+}
+
+QStringList filesIn(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Groups first..last read from the instrument, the way the window gets
+// something to save; the completion message is answered.
+void readGroups(Form1Harness &h, qint32 first, qint32 last)
+{
+    startReadOut(h, first, last);
+    h.receiveBlock(blockReplyFor(h.takeWrites().last(), sampleRecord));
+    QCOMPARE(h.completions, 1);
+    QCOMPARE(h.dialogs.messages.size(), 1);
+    h.dialogs.messages.clear();
+}
+
+#ifdef Q_OS_LINUX
+// A tmpfs of 64 KiB mounted over `at` for one test, 60 KiB of it taken by a
+// file: a nearly full disk. Unmounted when the test ends, pass or fail.
+// Mounting needs root or CAP_SYS_ADMIN.
+class NearlyFullDisk {
+public:
+    explicit NearlyFullDisk(const QString &at) : at_(QFile::encodeName(at))
+    {
+        mounted_ = ::mount("tmpfs", at_.constData(), "tmpfs", 0, "size=64k") == 0;
+        refusal_ = mounted_ ? QByteArray()
+                            : "mounting a tmpfs was refused (" + qt_error_string(errno).toUtf8()
+                                  + "); it needs root";
+        if (mounted_)
+            filled_ =
+                writeFile(QDir(at).filePath(QStringLiteral("fill")), QByteArray(60 * 1024, 'o'));
+    }
+    ~NearlyFullDisk()
+    {
+        if (mounted_)
+            ::umount(at_.constData());
+    }
+    NearlyFullDisk(const NearlyFullDisk &) = delete;
+    NearlyFullDisk &operator=(const NearlyFullDisk &) = delete;
+
+    bool mounted() const { return mounted_; }
+    bool filled() const { return filled_; }
+    const char *refusal() const { return refusal_.constData(); }
+
+private:
+    QByteArray at_;
+    bool mounted_ = false;
+    bool filled_ = false;
+    QByteArray refusal_;
+};
+#endif
+
+}  // namespace
+
+class TestSaveCommand : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void savedRowsHideTheProgressBar();
+    void nameWithoutWorkbookExtensionGetsXlsx();
+    void cancelWritesNothing();
+    void dialogShowsEachTypeOnce();
+    void dialogStartsInTheLastFolderOfTheRun();
+    void addedExtensionAsksBeforeReplacing_data();
+    void addedExtensionAsksBeforeReplacing();
+    void noQuestionTheDialogAskedOrNeedNot();
+    void savedFileShownInTheStatusBar();
+    void unwritableTargetIsReported_data();
+    void unwritableTargetIsReported();
+    void failedConversionIsReportedWithANormalCursor();
+    void fullDiskIsNotReportedAsSaved();
+
+private:
+    // Runs Save into `path` and expects no message.
+    void save(const QString &path);
+    std::unique_ptr<Form1Harness> h;
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+void TestSaveCommand::initTestCase()
+{
+    QVERIFY2(QFile::exists(readerScript()), "HARLUNE_SOURCE_DIR must name the source folder");
+}
+
+void TestSaveCommand::init()
+{
+    h = std::make_unique<Form1Harness>();
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+}
+
+void TestSaveCommand::save(const QString &path)
+{
+    h->dialogs.saveAnswer = path;
+    h->form->Command3_Click();
+    QCOMPARE(h->dialogs.messages.size(), 0);
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void TestSaveCommand::savedRowsHideTheProgressBar()
+{
+    readGroups(*h, kFirst, kLast);
+    h->ProgressBar1->setVisible(true);
+    save(dir->filePath(QStringLiteral("groups.xlsx")));
+    QVERIFY(h->ProgressBar1->isHidden());
+}
+
+void TestSaveCommand::nameWithoutWorkbookExtensionGetsXlsx()
+{
+    if (const char *why = missingSheetReader())
+        QSKIP(why);
+    readGroups(*h, kFirst, kLast);
+    h->dialogs.saveAnswer = dir->filePath(QStringLiteral("report.txt"));
+    h->form->Command3_Click();
+    QCOMPARE(h->dialogs.messages.size(), 0);
+    QCOMPARE(filesIn(dir->path()), QStringList{QStringLiteral("report.txt.xlsx")});
+    QCOMPARE(cellText(dir->filePath(QStringLiteral("report.txt.xlsx")), 3, 1),
+             QStringLiteral("NO:57"));
+}
+
+void TestSaveCommand::cancelWritesNothing()
+{
+    readGroups(*h, kFirst, kLast);
+    h->ProgressBar1->setVisible(true);
+    h->dialogs.saveAnswer.reset();
+    h->form->Command3_Click();
+    QCOMPARE(h->dialogs.saveDialogs, 1);
+    QCOMPARE(h->dialogs.messages.size(), 0);
+    QVERIFY(filesIn(dir->path()).isEmpty());
+    QVERIFY(!h->ProgressBar1->isHidden());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void TestSaveCommand::dialogShowsEachTypeOnce()
+{
+    h->dialogs.saveAnswer.reset();
+    h->form->Command3_Click();
+    const QStringList types = {QStringLiteral("Text Files(*.xlsx)"), QStringLiteral("(*.xls)"),
+                               QStringLiteral("(*.xlsm)")};
+    QCOMPARE(h->dialogs.lastSaveFilters, types);
+
+    // Qt's own dialog shows each text as it is, and reads its pattern out of it.
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters(h->dialogs.lastSaveFilters);
+    const auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(combo);
+    QStringList shown;
+    for (int i = 0; i < combo->count(); ++i)
+        shown << combo->itemText(i);
+    QCOMPARE(shown, types);
+    const auto *model = dialog.findChild<QFileSystemModel *>();
+    QVERIFY(model);
+    dialog.selectNameFilter(types[1]);
+    QCOMPARE(model->nameFilters(), QStringList{QStringLiteral("*.xls")});
+}
+
+void TestSaveCommand::dialogStartsInTheLastFolderOfTheRun()
+{
+    h->dialogs.saveAnswer.reset();
+    h->form->Command3_Click();
+    // Tests run from the build folder, which can be written and is no system folder.
+    QCOMPARE(h->dialogs.lastSaveStartPath, QCoreApplication::applicationDirPath());
+
+    readGroups(*h, kFirst, kLast);
+    save(dir->filePath(QStringLiteral("first.xlsx")));
+    h->dialogs.saveAnswer.reset();
+    h->form->Command3_Click();
+    QCOMPARE(h->dialogs.lastSaveStartPath, QDir(dir->path()).absolutePath());
+    h->form->Command3_Click();  // a cancelled dialog leaves the folder as it was
+    QCOMPARE(h->dialogs.lastSaveStartPath, QDir(dir->path()).absolutePath());
+}
+
+void TestSaveCommand::addedExtensionAsksBeforeReplacing_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+}
+
+void TestSaveCommand::addedExtensionAsksBeforeReplacing()
+{
+    QFETCH(bool, replace);
+    if (replace) {
+        if (const char *why = missingSheetReader())
+            QSKIP(why);
+    }
+    const QString existing = dir->filePath(QStringLiteral("report.xlsx"));
+    QVERIFY(writeFile(existing, "the old file"));
+
+    readGroups(*h, kFirst, kLast);
+    h->dialogs.questionAnswer = replace;
+    h->dialogs.saveAnswer = dir->filePath(QStringLiteral("report"));
+    h->form->Command3_Click();
+
+    // The words of the file dialog's own question, for the name the file gets.
+    QCOMPARE(h->dialogs.questions.size(), 1);
+    QCOMPARE(h->dialogs.questions[0].title, QStringLiteral("Harlune"));
+    QCOMPARE(h->dialogs.questions[0].text,
+             QStringLiteral("report.xlsx 已存在。\n您想要替换它吗？"));
+    QVERIFY(h->dialogs.messages.isEmpty());
+    QCOMPARE(filesIn(dir->path()), QStringList{QStringLiteral("report.xlsx")});
+    if (replace) {
+        QCOMPARE(cellText(existing, 3, 1), QStringLiteral("NO:57"));
+        QCOMPARE(h->StatusBar1->panelText(1), QStringLiteral("已保存：report.xlsx"));
+    } else {
+        QFile old(existing);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("the old file"));
+        QVERIFY(!h->StatusBar1->panelText(1).startsWith(QStringLiteral("已保存")));
+    }
+}
+
+// The dialog itself asks about the names it shows; nothing is asked twice,
+// and nothing is asked about a file that is not there.
+void TestSaveCommand::noQuestionTheDialogAskedOrNeedNot()
+{
+    readGroups(*h, kFirst, kLast);
+    save(dir->filePath(QStringLiteral("shown.xlsx")));
+    save(dir->filePath(QStringLiteral("shown.xlsx")));
+    h->dialogs.saveAnswer = dir->filePath(QStringLiteral("fresh"));
+    h->form->Command3_Click();
+    QVERIFY(QFile::exists(dir->filePath(QStringLiteral("fresh.xlsx"))));
+    QVERIFY(h->dialogs.questions.isEmpty());
+}
+
+// A saved workbook is told in the status bar, outlasting the status
+// display's ticks, and in no message box.
+void TestSaveCommand::savedFileShownInTheStatusBar()
+{
+    readGroups(*h, kFirst, kLast);
+    h->form->Timer1_Timer();
+    save(dir->filePath(QStringLiteral("groups.xlsx")));
+    QCOMPARE(h->StatusBar1->panelText(1), QStringLiteral("已保存：groups.xlsx"));
+    h->form->Timer1_Timer();
+    h->form->Timer1_Timer();
+    QCOMPARE(h->StatusBar1->panelText(1), QStringLiteral("已保存：groups.xlsx"));
+    QVERIFY(h->dialogs.messages.isEmpty());
+}
+
+void TestSaveCommand::unwritableTargetIsReported_data()
+{
+    QTest::addColumn<QString>("relativeOrAbsolute");
+    QTest::newRow("folder that does not exist") << QStringLiteral("missing/deeper/out.xlsx");
+    QTest::newRow("folder that is a file") << QStringLiteral("plain/out.xlsx");
+    QTest::newRow("kernel folder") << QStringLiteral("/proc/harlune-out.xlsx");
+}
+
+// A save that fails before any row is written: one warning, shown with a
+// normal cursor, no notice of a saved file, and the progress bar as it was.
+void TestSaveCommand::unwritableTargetIsReported()
+{
+    QFETCH(QString, relativeOrAbsolute);
+    QFile plain(dir->filePath(QStringLiteral("plain")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString path = QDir(dir->path()).filePath(relativeOrAbsolute);
+
+    readGroups(*h, kFirst, kLast);
+    h->ProgressBar1->setVisible(true);
+    h->dialogs.saveAnswer = path;
+    bool normalCursorWhileShown = false;
+    h->dialogs.whileMessageOpen = [&] {
+        normalCursorWhileShown = QApplication::overrideCursor() == nullptr;
+    };
+    h->form->Command3_Click();
+
+    QCOMPARE(h->dialogs.messages.size(), 1);
+    QCOMPARE(h->dialogs.messages[0].title, QStringLiteral("Harlune"));
+    QCOMPARE(h->dialogs.messages[0].icon, UiSeam::Icon::Warning);
+    QVERIFY(h->dialogs.messages[0].text.startsWith(QStringLiteral("保存失败：无法写入文件")));
+    QVERIFY(normalCursorWhileShown);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(filesIn(dir->path()), QStringList{QStringLiteral("plain")});
+    QVERIFY(!h->StatusBar1->panelText(1).startsWith(QStringLiteral("已保存")));
+    QVERIFY(!h->ProgressBar1->isHidden());  // no data rows were written
+}
+
+// A conversion that fails after the rows were written is a warning too,
+// with the cursor back to normal.
+void TestSaveCommand::failedConversionIsReportedWithANormalCursor()
+{
+    QTemporaryDir bin;
+    QFile fake(bin.filePath(QStringLiteral("soffice")));
+    QVERIFY(fake.open(QIODevice::WriteOnly));
+    fake.write("#!/bin/sh\nexit 1\n");
+    fake.close();
+    fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    readGroups(*h, kFirst, kLast);
+    h->dialogs.saveAnswer = dir->filePath(QStringLiteral("old.xls"));
+    bool normalCursorWhileShown = false;
+    h->dialogs.whileMessageOpen = [&] {
+        normalCursorWhileShown = QApplication::overrideCursor() == nullptr;
+    };
+    {
+        const QByteArray path = qgetenv("PATH");
+        const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+        qputenv("PATH", bin.path().toLocal8Bit());
+        h->form->Command3_Click();
+    }
+    QCOMPARE(h->dialogs.messages.size(), 1);
+    QCOMPARE(h->dialogs.messages[0].icon, UiSeam::Icon::Warning);
+    QVERIFY(h->dialogs.messages[0].text.contains(
+        QStringLiteral("LibreOffice 未能把工作簿转换为 .xls 格式")));
+    QVERIFY(normalCursorWhileShown);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QVERIFY(!h->StatusBar1->panelText(1).startsWith(QStringLiteral("已保存")));
+}
+
+// The report's own case: 50 groups onto a nearly full disk are a message
+// naming the cause, not "已保存".
+void TestSaveCommand::fullDiskIsNotReportedAsSaved()
+{
+#ifdef Q_OS_LINUX
+    QTemporaryDir base;
+    NearlyFullDisk disk(base.path());
+    if (!disk.mounted())
+        QSKIP(disk.refusal());
+    QVERIFY(disk.filled());
+
+    readGroups(*h, 1, kSmallSheet);
+    h->dialogs.saveAnswer = base.filePath(QStringLiteral("new.xlsx"));
+    h->form->Command3_Click();
+
+    QCOMPARE(h->dialogs.messages.size(), 1);
+    QVERIFY(h->dialogs.messages[0].text.endsWith(QStringLiteral("原因：") + kNoSpace));
+    QVERIFY(!h->StatusBar1->panelText(1).startsWith(QStringLiteral("已保存")));
+    QCOMPARE(filesIn(base.path()), QStringList{QStringLiteral("fill")});
+#else
+    QSKIP("mounts a small tmpfs, which only Linux has");
+#endif
+}
+
+QTEST_MAIN(TestSaveCommand)
+#include "test_save_command.moc"
