@@ -2,6 +2,7 @@
 // help that documents it, and the progress texts of a read.
 #include "cli/cli_options.h"
 #include "cli/progress_report.h"
+#include "support/languages.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -80,7 +81,6 @@ private slots:
         QTest::newRow("port 17") << QStringList{"--port", "17", "find"} << "'17'";
         QTest::newRow("timeout 0") << QStringList{"--timeout", "0", "find"} << "--timeout";
         QTest::newRow("timeout not a number") << QStringList{"--timeout", "ten", "find"} << "'ten'";
-        QTest::newRow("language fr") << QStringList{"--language", "fr", "find"} << "'fr'";
         QTest::newRow("count 0") << QStringList{"live", "--count", "0"} << "--count";
         QTest::newRow("an option of another command") << QStringList{"find", "--csv"} << "--csv";
         QTest::newRow("read without -o") << QStringList{"read", "--all"} << "-o FILE";
@@ -104,6 +104,21 @@ private slots:
         QVERIFY2(p.text.startsWith(QStringLiteral("harlune-cli: ")), qPrintable(p.text));
         QVERIFY2(p.text.contains(says), qPrintable(p.text));
         QVERIFY(!p.text.contains(QLatin1Char('\n')));
+    }
+
+    // A language that is none is refused in both languages, one line each,
+    // whichever language was installed: the user may read only the other.
+    void noLanguageIsRefusedInBoth_data() { languages::addRows(); }
+    void noLanguageIsRefusedInBoth()
+    {
+        QFETCH(language::Language, language);
+        const language::Translators speaking(language);
+        const cli_options::Parsed p = parse({"--language", "fr", "find"});
+        QCOMPARE(p.outcome, Outcome::Error);
+        QCOMPARE(p.text.split(QLatin1Char('\n')),
+                 (QStringList{"harlune-cli: --language：'fr' 不是可选的语言，请用 zh 或 en",
+                              "harlune-cli: --language: 'fr' is not a language Harlune speaks; "
+                              "use zh or en"}));
     }
 
     // The help names every command and every exit code, and says what each

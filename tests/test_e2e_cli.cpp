@@ -289,6 +289,7 @@ private slots:
         QVERIFY(waitUntil([&] { return !w.dialogs.messages.isEmpty(); }, kWindowReadMs));
         const QString windows = bench.file(QStringLiteral("window.xlsx"));
         w.form->exportSheet(windows);
+        QVERIFY(waitUntil([&] { return !w.form->isSaving(); }, kWindowReadMs));
         QCOMPARE(w.dialogs.messages.size(), 1);  // the completion's; no failure
 
         const Sheet expected = readSheet(windows);

@@ -141,6 +141,26 @@
         <source>正在查找...</source>
         <translation>Searching...</translation>
     </message>
+    <message>
+        <source>正在保存 %1，保存结束后读取。</source>
+        <translation>Saving %1; Read follows when the save has ended.</translation>
+    </message>
+    <message>
+        <source>正在保存 %1，保存结束后清除数据。</source>
+        <translation>Saving %1; Clear data follows when the save has ended.</translation>
+    </message>
+    <message>
+        <source>正在保存 %1，请等它结束。</source>
+        <translation>Saving %1; please wait until it has ended.</translation>
+    </message>
+    <message>
+        <source>正在保存 %1……</source>
+        <translation>Saving %1...</translation>
+    </message>
+    <message>
+        <source>正在保存 %1，保存结束后退出。</source>
+        <translation>Saving %1; Harlune exits when the save has ended.</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>

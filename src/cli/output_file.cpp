@@ -44,7 +44,7 @@ QString OutputFile::write(const RecordStore &store, qint32 first, qint32 count,
                           quint8 secFlag) const
 {
     switch (kind_) {
-    case Kind::Workbook: return saveWorkbook(store, first, count, secFlag, {path_, format_}, [] {});
+    case Kind::Workbook: return saveWorkbook(store, first, count, secFlag, {path_, format_});
     case Kind::CsvFile: return save_csv::save(store, first, count, secFlag, path_);
     case Kind::CsvStandardOutput: break;
     }

@@ -98,6 +98,7 @@ Form1::Form1(Instrument *core, UiSeam *dialogs, QWidget *parent)
     createToolbar();
     connectEvents();
     connectInstrument();
+    connectSave();
 }
 
 Form1::~Form1() = default;
@@ -354,8 +355,16 @@ void Form1::connectEvents()
 // However the window closes (Exit, or its title bar), the instrument's work
 // ends and the port is closed before the program ends, so no lock file is left
 // behind, and the read-range dialog goes with the window.
+//
+// A save that runs is let finish first: the window closes when it has told
+// how the save went.
 void Form1::closeEvent(QCloseEvent *event)
 {
+    if (putOffWhileSaving([this] { close(); },
+                          tr("正在保存 %1，保存结束后退出。").arg(savingName_))) {
+        event->ignore();
+        return;
+    }
     if (form2_)
         form2_->close();
     for (QWidget *plot :
