@@ -15,14 +15,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileSystemModel>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSet>
-#include <QTimer>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -381,9 +381,12 @@ void TestSaveCommand::commandsWaitForTheSavesEnd_data()
     QTest::addColumn<bool>("fails");
     for (bool fails : {false, true}) {
         const char *how = fails ? ", failing save" : "";
-        QTest::addRow("Read%s", how) << "read" << "保存结束后读取" << fails;
-        QTest::addRow("Clear data%s", how) << "clear" << "保存结束后清除数据" << fails;
-        QTest::addRow("Exit%s", how) << "exit" << "保存结束后退出" << fails;
+        QTest::addRow("Read%s", how) << "read"
+                                     << "保存结束后读取" << fails;
+        QTest::addRow("Clear data%s", how) << "clear"
+                                           << "保存结束后清除数据" << fails;
+        QTest::addRow("Exit%s", how) << "exit"
+                                     << "保存结束后退出" << fails;
     }
 }
 
@@ -394,8 +397,8 @@ void TestSaveCommand::commandsWaitForTheSavesEnd()
     QFETCH(bool, fails);
     readGroups(*h, kFirst, kLast);
     h->form->show();
-    const QString path = dir->filePath(fails ? QStringLiteral("missing/a.xlsx")
-                                             : QStringLiteral("a.xlsx"));
+    const QString path =
+        dir->filePath(fails ? QStringLiteral("missing/a.xlsx") : QStringLiteral("a.xlsx"));
     h->dialogs.saveAnswer = path;
     h->form->Command3_Click();
     QVERIFY(h->form->isSaving());
@@ -417,7 +420,8 @@ void TestSaveCommand::commandsWaitForTheSavesEnd()
         h->form->close();
     QVERIFY(!done());
     QVERIFY(h->form->isVisible());
-    QVERIFY2(h->StatusBar1->panelText(1).contains(waiting), qPrintable(h->StatusBar1->panelText(1)));
+    QVERIFY2(h->StatusBar1->panelText(1).contains(waiting),
+             qPrintable(h->StatusBar1->panelText(1)));
 
     bool doneBeforeMessage = true;
     h->dialogs.whileMessageOpen = [&] { doneBeforeMessage = done(); };

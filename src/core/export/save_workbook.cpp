@@ -88,8 +88,7 @@ QString workbookProblem(const export_target::Target &target, qint32 first, qint3
 }
 
 QString saveWorkbook(const RecordStore &store, qint32 first, qint32 count, quint8 secFlag,
-                     const export_target::Target &target, const SaveSteps &steps,
-                     FileLayer &files)
+                     const export_target::Target &target, const SaveSteps &steps, FileLayer &files)
 {
     const QString problem = workbookProblem(target, first, count);
     if (!problem.isEmpty())
