@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
@@ -152,9 +153,18 @@ private slots:
         QCOMPARE(h.Label1->geometry(), designRect(f, 480, 360, 495, 300));
         QCOMPARE(h.Combo1->geometry(), designRect(f, 960, 360, 855, 300));
         QCOMPARE(h.Command4->geometry(), designRect(f, 480, 3240, 1695, 615));
-        // The status boxes too, by 120 twips each.
+        // The status boxes too, by 120 twips; each of the others stands
+        // below the one above, sharing at most its frame line
+        // (everyTextFitsItsBox).
         QCOMPARE(h.Text1->geometry(), designRect(f, 240, 360, 2055, 270));
-        QCOMPARE(h.Text4->geometry(), designRect(f, 240, 1080, 2055, 270));
+        const int frame = h.Text1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        const QLineEdit *above = h.Text1;
+        for (const QLineEdit *box : {h.Text2, h.Text3, h.Text4}) {
+            QCOMPARE(box->x(), above->x());
+            QVERIFY(box->y() >= above->geometry().bottom() + 1 - frame);
+            QVERIFY(box->y() <= above->geometry().bottom() + 1);
+            above = box;
+        }
         QCOMPARE((QStringList{h.Command2->text(), h.Command3->text(), h.Command4->text(),
                               h.Command5->text()}),
                  (QStringList{"读  取", "保  存", "数据清除", "退  出"}));
@@ -191,6 +201,17 @@ private slots:
                 QVERIFY2(text_fit::inLabel(label, text).isEmpty(),
                          qPrintable(text_fit::inLabel(label, text)));
 
+        // Each status box is drawn over the bottom of the one above: a text
+        // must be whole in the part of its box that the next leaves in sight.
+        const auto seen = [&](const QLineEdit *box) {
+            const QLineEdit *const stacked[] = {h.Text1, h.Text2, h.Text3, h.Text4};
+            const auto *next = std::find(std::begin(stacked), std::end(stacked), box) + 1;
+            if (next < std::end(stacked))
+                return (*next)->y() - box->y();
+            if (box == h.Text4)
+                return std::min(box->height(), h.Frame3->contentsRect().bottom() + 1 - box->y());
+            return box->height();
+        };
         const std::pair<QLineEdit *, QStringList> boxes[] = {
             {h.Text1, {"COM1", "COM16"}},
             {h.Text2, windowWords({"串口打开", "串口关闭"})},
@@ -200,8 +221,19 @@ private slots:
         };
         for (const auto &[box, texts] : boxes)
             for (const QString &text : texts)
-                QVERIFY2(text_fit::inLineEdit(box, text).isEmpty(),
-                         qPrintable(text_fit::inLineEdit(box, text)));
+                QVERIFY2(text_fit::inLineEdit(box, text, seen(box)).isEmpty(),
+                         qPrintable(text_fit::inLineEdit(box, text, seen(box))));
+
+        // "I1:", "I2:" and "I3:" stand on one line, though their boxes differ
+        // in height, as drawn.
+        QList<int> captionTops;
+        for (const QLabel *caption : {h.Label3, h.Label6, h.Label7})
+            captionTops << caption->y() + text_fit::firstInkRow(caption);
+        QVERIFY2(captionTops[0] == captionTops[1] && captionTops[1] == captionTops[2],
+                 qPrintable(QStringLiteral("%1 %2 %3")
+                                .arg(captionTops[0])
+                                .arg(captionTops[1])
+                                .arg(captionTops[2])));
 
         for (QPushButton *b : {h.Command2, h.Command3, h.Command4, h.Command5})
             QVERIFY2(text_fit::inButton(b).isEmpty(), qPrintable(text_fit::inButton(b)));
@@ -250,6 +282,62 @@ private slots:
         const QString failures =
             scaled_run::failures(factor, {QStringLiteral("everyTextFitsItsBox"),
                                           QStringLiteral("widestTableLineFitsWithoutScrolling")});
+        QVERIFY2(failures.isEmpty(), qPrintable(failures));
+    }
+
+    // On a screen with room for it, the window at its normal size shows its
+    // controls without a scroll bar, in Qt's own style and in the Windows
+    // style, whose menu bar, status bar and frames have other metrics.
+    void noScrollBarAtTheNormalSize_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::newRow("Fusion") << QStringLiteral("Fusion");
+        QTest::newRow("Windows") << QStringLiteral("Windows");
+    }
+    void noScrollBarAtTheNormalSize()
+    {
+        QFETCH(QString, style);
+        QStyle *previous = QApplication::style();
+        const QString previousName = previous->name();
+        QApplication::setStyle(style);
+        const auto restore = qScopeGuard([&] { QApplication::setStyle(previousName); });
+        Form1Harness h;
+        Form1 &f = *h.form;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.Timer1_Timer();  // holds the normal size
+        QCoreApplication::processEvents();
+        const QSize panel = h.Label2->parentWidget()->size();
+        const QSize room = f.screen()->availableGeometry().size();
+        if (panel.width() >= room.width() || panel.height() >= room.height())
+            QSKIP("the screen is too small for the window");
+        auto *scroller = qobject_cast<QScrollArea *>(f.centralWidget());
+        QCOMPARE(scroller->viewport()->size(), panel);
+        QVERIFY(!scroller->horizontalScrollBar()->isVisible());
+        QVERIFY(!scroller->verticalScrollBar()->isVisible());
+    }
+
+    // The window's geometry on a screen that has room for it, at the scales
+    // of ordinary and high-DPI screens: whole texts, no scroll bar.
+    void fitsAtEveryScale_data()
+    {
+        QTest::addColumn<QString>("factor");
+        for (const char *factor : {"1", "1.5", "2"})
+            QTest::newRow(factor) << QString::fromLatin1(factor);
+    }
+    void fitsAtEveryScale()
+    {
+        QFETCH(QString, factor);
+        if (scaled_run::isScaled())
+            QSKIP("this run is the scaled one");
+        QTemporaryDir folder;
+        const QSize large(3840, 2400);  // room for the window at scale 2
+        const QString failures = scaled_run::failures(
+            factor,
+            {QStringLiteral("everyTextFitsItsBox"), QStringLiteral("noScrollBarAtTheNormalSize"),
+             QStringLiteral("plotWindowsOpenWholeOnTheScreen"),
+             QStringLiteral("windowAtOrAboveItsDesignSize")},
+            scaled_run::offscreenScreen(large, folder.path()));
         QVERIFY2(failures.isEmpty(), qPrintable(failures));
     }
 
@@ -448,6 +536,52 @@ private slots:
         auto *scroller = qobject_cast<QScrollArea *>(f.centralWidget());
         QVERIFY(!scroller->horizontalScrollBar()->isVisible());
         QVERIFY(!scroller->verticalScrollBar()->isVisible());
+    }
+
+    // The plot windows open whole on the main window's screen, frame and
+    // title bar included, wherever the main window stands on it.
+    void plotWindowsOpenWholeOnTheScreen_data()
+    {
+        QTest::addColumn<bool>("trend");
+        QTest::addColumn<QPoint>("corner");  // where the main window stands, as 0..1 of the room
+        for (bool trend : {false, true}) {
+            const char *name = trend ? "live trend" : "chart";
+            QTest::addRow("%s, main window top left", name) << trend << QPoint(0, 0);
+            QTest::addRow("%s, main window bottom right", name) << trend << QPoint(1, 1);
+        }
+    }
+    void plotWindowsOpenWholeOnTheScreen()
+    {
+        QFETCH(bool, trend);
+        QFETCH(QPoint, corner);
+        Form1Harness h;
+        Form1 &f = *h.form;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const QRect room = f.screen()->availableGeometry();
+        f.move(room.left() + corner.x() * std::max(0, room.width() - f.frameGeometry().width()),
+               room.top() + corner.y() * std::max(0, room.height() - f.frameGeometry().height()));
+        QCoreApplication::processEvents();
+        if (trend)
+            f.mnuTrend_Click();
+        else
+            f.mnuChart_Click();
+        PlotWindow *plot = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *p = qobject_cast<PlotWindow *>(w); p && p->isVisible())
+                plot = p;
+        }
+        QVERIFY(plot);
+        QVERIFY(QTest::qWaitForWindowExposed(plot));
+        QTRY_VERIFY2(room.contains(plot->frameGeometry()),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                    .arg(plot->frameGeometry().x())
+                                    .arg(plot->frameGeometry().y())
+                                    .arg(plot->frameGeometry().width())
+                                    .arg(plot->frameGeometry().height())
+                                    .arg(room.width())
+                                    .arg(room.height())));
+        plot->close();
     }
 
     // A notice in panel 1 outlasts the status display's ticks for its time,

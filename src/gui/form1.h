@@ -81,10 +81,14 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void createControls();
     void createMenus();
+    void placeStatusBoxes();
+    void fitToContent();
     void createToolbar();
     void connectEvents();
     void connectInstrument();

@@ -13,9 +13,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,8 +38,8 @@ QString documentsFolder()
 }  // namespace
 
 PlotWindow::PlotWindow(UiSeam &dialogs, QWidget *mainWindow)
-    : QWidget(nullptr, Qt::Window), dialogs_(dialogs), plot_(new ChannelPlot),
-      bar_(new QHBoxLayout), hint_(new QLabel)
+    : QWidget(nullptr, Qt::Window), dialogs_(dialogs), mainWindow_(mainWindow),
+      plot_(new ChannelPlot), bar_(new QHBoxLayout), hint_(new QLabel)
 {
     // A window of its own, not a child of the main window, which is disabled
     // at times and would disable it too; transient for the main window, so it
@@ -69,12 +72,41 @@ PlotWindow::PlotWindow(UiSeam &dialogs, QWidget *mainWindow)
 
 void PlotWindow::openOrRaise()
 {
+    if (!placed_) {
+        placeOnScreen();
+        placed_ = true;
+    }
     if (isMinimized())
         showNormal();
     else
         show();
     raise();
     activateWindow();
+}
+
+// The first time it opens, the window goes over the middle of the main
+// window, moved and made smaller as far as it must to lie whole, frame and
+// title bar included, in the free area of the main window's screen. A window
+// manager left to itself (openbox) opened it partly below the screen's edge.
+void PlotWindow::placeOnScreen()
+{
+    const QScreen *screen = mainWindow_->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    // This window's frame is not known before it is shown; the main window's,
+    // drawn by the same window manager, is as large.
+    const QMargins frame(mainWindow_->geometry().left() - mainWindow_->frameGeometry().left(),
+                         mainWindow_->geometry().top() - mainWindow_->frameGeometry().top(),
+                         mainWindow_->frameGeometry().right() - mainWindow_->geometry().right(),
+                         mainWindow_->frameGeometry().bottom() - mainWindow_->geometry().bottom());
+    const QSize inside = room.marginsRemoved(frame).size();
+    resize(size().boundedTo(inside).expandedTo(minimumSizeHint().boundedTo(inside)));
+    QRect outer(QPoint(), size().grownBy(frame));
+    outer.moveCenter(mainWindow_->frameGeometry().center());
+    outer.moveLeft(std::clamp(outer.left(), room.left(), room.right() + 1 - outer.width()));
+    outer.moveTop(std::clamp(outer.top(), room.top(), room.bottom() + 1 - outer.height()));
+    move(outer.topLeft());
 }
 
 void PlotWindow::addControl(const QString &caption, QWidget *control)
