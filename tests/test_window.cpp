@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -668,9 +669,13 @@ private slots:
         QCOMPARE(actionTexts(menus[1]->menu()->actions()), (QStringList{"读取", "数据清除"}));
         QCOMPARE(actionTexts(menus[2]->menu()->actions()), (QStringList{"曲线图", "实时曲线"}));
         QCOMPARE(actionTexts(menus[3]->menu()->actions()), (QStringList{"当前版本"}));
+        // Read, Save and Exit have their keys, which the menus show; the
+        // others none.
+        QStringList keysShown;
         for (QAction *a : f.menuBar()->actions())
             for (QAction *item : a->menu()->actions())
-                QVERIFY(item->shortcut().isEmpty());
+                keysShown << item->shortcut().toString();
+        QCOMPARE(keysShown, (QStringList{"Ctrl+S", "Ctrl+Q", "Ctrl+R", "", "", "", ""}));
         QStringList keys;
         for (QAction *a : h.Toolbar1->actions()) {
             keys << a->data().toString();
@@ -678,6 +683,77 @@ private slots:
             QCOMPARE(a->text(), a->data().toString());
         }
         QCOMPARE(keys, (QStringList{"读取", "保存", "清除", "退出"}));
+    }
+
+    // The keys do what the menu items do, from wherever the focus is in
+    // the window.
+    void commandKeys_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<QString>("does");
+        QTest::newRow("Ctrl+R reads") << QKeySequence(Qt::CTRL | Qt::Key_R) << "read";
+        QTest::newRow("Ctrl+S saves") << QKeySequence(Qt::CTRL | Qt::Key_S) << "save";
+        QTest::newRow("Ctrl+Q exits") << QKeySequence(Qt::CTRL | Qt::Key_Q) << "exit";
+    }
+    void commandKeys()
+    {
+        QFETCH(QKeySequence, keys);
+        QFETCH(QString, does);
+        Form1Harness h;
+        Form1 &f = *h.form;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        h.RichTextBox1->setFocus();
+        h.takeWrites();
+        QTest::keySequence(&f, keys);
+        QCOMPARE(h.takeWrites().size(), does == QLatin1String("read") ? 1 : 0);
+        QCOMPARE(h.dialogs.saveDialogs, does == QLatin1String("save") ? 1 : 0);
+        QCOMPARE(h.endProgramCalls, does == QLatin1String("exit") ? 1 : 0);
+    }
+
+    // F10 opens the first menu; the arrow keys move through the menus and
+    // Return runs the item: File, on to Operation, down to Clear data.
+    void menusFromTheKeyboard()
+    {
+        Form1Harness h;
+        Form1 &f = *h.form;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        GroupRecord present;
+        present.val[0] = 1234;
+        h.storeGroups(9, 9, [&](qint32) { return present; });
+        QTest::keyClick(&f, Qt::Key_F10);
+        QTRY_COMPARE(QApplication::activePopupWidget(), f.menuBar()->actions().at(0)->menu());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+        QTRY_COMPARE(QApplication::activePopupWidget(), f.menuBar()->actions().at(1)->menu());
+        auto *operation = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        for (int i = 0; i < 3 && operation->activeAction() != h.mnuClear; ++i)
+            QTest::keyClick(operation, Qt::Key_Down);
+        QCOMPARE(operation->activeAction(), h.mnuClear);
+        QTest::keyClick(operation, Qt::Key_Return);
+        QTRY_VERIFY(!h.core->store().isPresent(9));
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    }
+
+    // Tab goes round the controls that take input and never stops on the
+    // status boxes, which only show.
+    void tabSkipsTheStatusBoxes()
+    {
+        Form1Harness h;
+        Form1 &f = *h.form;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        h.Combo1->setFocus();
+        QSet<QWidget *> visited;
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget();
+        }
+        for (QWidget *box : {h.Text1, h.Text2, h.Text3, h.Text4})
+            QVERIFY(!visited.contains(box));
+        for (QWidget *reached :
+             std::initializer_list<QWidget *>{h.Command2, h.Command5, h.RichTextBox1})
+            QVERIFY(visited.contains(reached));
     }
 
     // Read from each of its three places sends the group-count request.

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -127,6 +129,20 @@ void Form1::createMenus()
     mnuTrend = mnuView->addAction(tr("实时曲线"));
     mnuVersion = menuBar()->addMenu(tr("版本"));
     mnuCurrentVersion = mnuVersion->addAction(tr("当前版本"));
+    // The keys of the commands, shown in the menus; the captions stay as
+    // they are, without "(&F)".
+    mnuRead->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuSave->setShortcut(QKeySequence::Save);
+    // Windows has no standard key for Quit; Ctrl+Q is the desktop's everywhere else.
+    mnuExit->setShortcut(QKeySequence(QKeySequence::Quit).isEmpty()
+                             ? QKeySequence(Qt::CTRL | Qt::Key_Q)
+                             : QKeySequence(QKeySequence::Quit));
+    // F10 opens the first menu, as on every desktop; the arrow keys go on
+    // from there.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(mnuFile->menuAction()); });
+
     const std::pair<QObject *, const char *> names[] = {
         {mnuFile, "mnuFile"},
         {mnuSave, "mnuSave"},
@@ -238,6 +254,9 @@ void Form1::createControls()
         auto *t = new QLineEdit(text, Frame3);
         t->setGeometry(rect(240, top, 2055, kStatusBoxHeightTwips));
         paintsItsWholeBox(t);
+        // Shown, not edited: Tab goes past them.
+        t->setReadOnly(true);
+        t->setFocusPolicy(Qt::NoFocus);
         return t;
     };
     // 120 twips lower than designed, below the frame's title.
