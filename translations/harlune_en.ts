@@ -161,6 +161,42 @@
         <source>正在保存 %1，保存结束后退出。</source>
         <translation>Saving %1; Harlune exits when the save has ended.</translation>
     </message>
+    <message>
+        <source>串口号</source>
+        <translation>Port number</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>串口状态</source>
+        <translation>Port state</translation>
+    </message>
+    <message>
+        <source>通信状态</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>活动</source>
+        <translation>Activity</translation>
+    </message>
+    <message>
+        <source>数据记录</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>进度</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>状态栏</source>
+        <translation>Status bar</translation>
+    </message>
+    <message>
+        <source>工具栏</source>
+        <translation>Toolbar</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -187,6 +223,14 @@
     <message>
         <source>取  消</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1 第一组</source>
+        <translation>%1 first group</translation>
+    </message>
+    <message>
+        <source>%1 最后一组</source>
+        <translation>%1 last group</translation>
     </message>
 </context>
 <context>
@@ -245,6 +289,10 @@
     <message>
         <source>保存失败：无法生成图片。</source>
         <translation>Save failed: the picture could not be drawn.</translation>
+    </message>
+    <message>
+        <source>曲线</source>
+        <translation>Plot</translation>
     </message>
 </context>
 <context>

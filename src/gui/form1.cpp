@@ -7,6 +7,7 @@
 #include "gui/anchored_panel.h"
 #include "gui/fonts.h"
 #include "gui/form2.h"
+#include "gui/named_combo_box.h"
 #include "gui/panel_status_bar.h"
 #include "gui/plots/live_trend_window.h"
 #include "gui/plots/stored_chart_window.h"
@@ -229,7 +230,7 @@ void Form1::createControls()
     Label1 = new QLabel(QStringLiteral("COM:"), Frame1);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label1->setGeometry(rect(480, 360, 495, 300));
-    Combo1 = new QComboBox(Frame1);
+    Combo1 = new NamedComboBox(Frame1);
     Combo1->setEditable(true);
     Combo1->setEditText(QStringLiteral("1"));
     Combo1->setGeometry(rect(960, 360, 855, 300));
@@ -302,8 +303,31 @@ void Form1::createControls()
     };
     for (const auto &[object, name] : names)
         object->setObjectName(QLatin1String(name));
+    nameForScreenReaders();
 
     fitToContent();
+}
+
+void Form1::nameForScreenReaders()
+{
+    for (int c = 0; c < 3; ++c) {
+        QLabel *const values[3] = {Label2, Label4, Label5};
+        values[c]->setAccessibleName(QStringLiteral("I%1 %2").arg(c + 1).arg(values[c]->text()));
+    }
+    // Captions point a screen reader at what they name.
+    Label3->setBuddy(Label2);
+    Label6->setBuddy(Label4);
+    Label7->setBuddy(Label5);
+    Label1->setBuddy(Combo1);
+    Combo1->setAccessibleName(tr("串口号"));
+    Combo1->lineEdit()->setAccessibleName(Combo1->accessibleName());
+    Text1->setAccessibleName(tr("串口"));
+    Text2->setAccessibleName(tr("串口状态"));
+    Text3->setAccessibleName(tr("通信状态"));
+    Text4->setAccessibleName(tr("活动"));
+    RichTextBox1->setAccessibleName(tr("数据记录"));
+    ProgressBar1->setAccessibleName(tr("进度"));
+    StatusBar1->setAccessibleName(tr("状态栏"));
 }
 
 // Each status box is drawn over the bottom of the one above it. The design
@@ -410,6 +434,7 @@ void Form1::createToolbar()
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setMovable(false);
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Toolbar1->setAccessibleName(tr("工具栏"));
     client_->place(Toolbar1, twips::toRect(0, 0, kClientWidthTwips, 660, logicalDpiX()),
                    AnchoredPanel::Left | AnchoredPanel::Top | AnchoredPanel::Right);
     // A button's Key is what Toolbar1_ButtonClick routes by: the caption of

@@ -97,6 +97,9 @@ private:
     void setCommandsEnabled(bool enabled);
     void showGroupCount();
     void showLiveReading(const Instrument::LiveReading &reading);
+    void showLiveValue(int channel, const QString &text);
+    // What a screen reader calls each control.
+    void nameForScreenReaders();
     void showBusy(bool busy);
     void showProgress(int percent);
     void showCompletion();

@@ -7,6 +7,8 @@
 #include "gui/plots/picture_target.h"
 #include "platform/ui_seam.h"
 
+#include "gui/named_combo_box.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -51,7 +53,7 @@ PlotWindow::PlotWindow(UiSeam &dialogs, QWidget *mainWindow)
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(kInitialWidth, kInitialHeight);
 
-    auto *yScale = new QComboBox;
+    auto *yScale = new NamedComboBox;
     yScale->insertItem(kLinearItem, tr("线性"));
     yScale->insertItem(kLogarithmicItem, tr("对数"));
     connect(yScale, &QComboBox::currentIndexChanged, this,
@@ -59,9 +61,10 @@ PlotWindow::PlotWindow(UiSeam &dialogs, QWidget *mainWindow)
     auto *save = new QPushButton(tr("保存图片"));
     connect(save, &QPushButton::clicked, this, &PlotWindow::savePicture);
     hint_->setWordWrap(true);
+    plot_->setAccessibleName(tr("曲线"));
     setHint(movingHint());
 
-    bar_->addWidget(new QLabel(tr("纵轴：")));
+    bar_->addWidget(captionFor(tr("纵轴："), yScale));
     bar_->addWidget(yScale);
     bar_->addWidget(save);
     bar_->addWidget(hint_, 1);
@@ -111,8 +114,20 @@ void PlotWindow::placeOnScreen()
 
 void PlotWindow::addControl(const QString &caption, QWidget *control)
 {
-    bar_->insertWidget(ownControls_++, new QLabel(caption));
+    bar_->insertWidget(ownControls_++, captionFor(caption, control));
     bar_->insertWidget(ownControls_++, control);
+}
+
+// A caption that a screen reader reads as the control's name.
+QLabel *PlotWindow::captionFor(const QString &caption, QWidget *control)
+{
+    auto *label = new QLabel(caption);
+    label->setBuddy(control);
+    QString name = caption;
+    while (name.endsWith(QLatin1Char(':')) || name.endsWith(QChar(u'：')))
+        name.chop(1);
+    control->setAccessibleName(name);
+    return label;
 }
 
 void PlotWindow::setHint(const QString &hint) { hint_->setText(hint); }

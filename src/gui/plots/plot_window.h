@@ -41,6 +41,7 @@ private:
     // user's words, or an empty text.
     QString writePicture(const QString &path, bool pdf);
     void placeOnScreen();
+    static QLabel *captionFor(const QString &caption, QWidget *control);
 
     UiSeam &dialogs_;
     QWidget *mainWindow_;

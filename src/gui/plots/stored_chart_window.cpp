@@ -5,6 +5,8 @@
 #include "core/records/record_table.h"
 #include "gui/plots/channel_plot.h"
 
+#include "gui/named_combo_box.h"
+
 #include <QComboBox>
 
 #include <algorithm>
@@ -27,7 +29,7 @@ QString tipOf(const QString &record)
 
 StoredChartWindow::StoredChartWindow(const RecordStore &store, UiSeam &dialogs, QWidget *mainWindow)
     : PlotWindow(dialogs, mainWindow), store_(store), series_(store, plot()->channels()),
-      xAxisChoice_(new QComboBox)
+      xAxisChoice_(new NamedComboBox)
 {
     setWindowTitle(tr("曲线图") + QStringLiteral(" - ") + product::title());
     xAxisChoice_->setObjectName(QStringLiteral("xAxisChoice"));
