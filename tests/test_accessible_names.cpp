@@ -3,8 +3,8 @@
 // says what it is, and each live value is read with its channel.
 #include "gui/form2.h"
 #include "gui/plots/plot_window.h"
-#include "support/form1_harness.h"
 #include "platform/rich_text_box.h"
+#include "support/form1_harness.h"
 #include "support/languages.h"
 
 #include <QAccessible>
@@ -44,8 +44,8 @@ void collect(QAccessibleInterface *node, QStringList *unnamed, int depth = 0)
         return;
     if (!node->state().invisible && isControl(node->role())
         && node->text(QAccessible::Name).trimmed().isEmpty()) {
-        QString what = QString::fromLatin1(node->object() ? node->object()->metaObject()->className()
-                                                          : "?");
+        QString what =
+            QString::fromLatin1(node->object() ? node->object()->metaObject()->className() : "?");
         if (node->object() && !node->object()->objectName().isEmpty())
             what += QLatin1Char(' ') + node->object()->objectName();
         *unnamed << what;

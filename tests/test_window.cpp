@@ -380,6 +380,13 @@ private slots:
             return;
         }
         QCOMPARE(withChinese(words), QStringList());
+        // Nor the quotation marks of Chinese text: English help reads "...".
+        QStringList curlyQuoted;
+        for (const QString &w : words) {
+            if (w.contains(QChar(u'“')) || w.contains(QChar(u'”')))
+                curlyQuoted << w;
+        }
+        QCOMPARE(curlyQuoted, QStringList());
         QCOMPARE(actionTexts(h.Toolbar1->actions()),
                  (QStringList{"Read", "Save", "Clear", "Exit"}));
         QStringList keys;

@@ -4,8 +4,8 @@
 <context>
     <name>ChannelPlot</name>
     <message>
-        <source>电流 (A)</source>
-        <translation>Current (A)</translation>
+        <source>电流</source>
+        <translation>Current</translation>
     </message>
 </context>
 <context>
@@ -252,16 +252,16 @@
         <translation>View:</translation>
     </message>
     <message>
-        <source>；“最近 10 分钟”回到滚动显示</source>
-        <translation>; “Last 10 minutes” scrolls again</translation>
-    </message>
-    <message>
         <source>时间</source>
         <translation>Time</translation>
     </message>
     <message>
         <source>通信中断</source>
         <translation>Link lost</translation>
+    </message>
+    <message>
+        <source>%1；“%2”回到滚动显示</source>
+        <translation>%1; &quot;%2&quot; scrolls again</translation>
     </message>
 </context>
 <context>
@@ -687,7 +687,7 @@ Do you want to replace it?</translation>
     <message>
         <source>保存失败：无法写入文件“%1”。
 原因：%2</source>
-        <translation>Save failed: cannot write the file “%1”.
+        <translation>Save failed: cannot write the file &quot;%1&quot;.
 Reason: %2</translation>
     </message>
     <message>
@@ -715,7 +715,7 @@ Reason: %2</translation>
     <message>
         <source>保存失败：写入文件“%1”时出错，原有文件保持不变。
 原因：%2</source>
-        <translation>Save failed: an error while writing the file “%1”; the file that was there is unchanged.
+        <translation>Save failed: an error while writing the file &quot;%1&quot;; the file that was there is unchanged.
 Reason: %2</translation>
     </message>
     <message>

@@ -141,12 +141,13 @@ void PlotWindow::savePicture()
 {
     const QString folder = pictureFolder_.isEmpty() ? documentsFolder() : pictureFolder_;
     const QString suggested = QDir(folder).filePath(pictureName() + QStringLiteral(".png"));
+    int filter = 0;
     const std::optional<QString> chosen =
-        dialogs_.saveFileName(this, suggested, picture_target::dialogFilters());
+        dialogs_.saveFileName(this, suggested, picture_target::dialogFilters(), &filter);
     if (!chosen)
         return;
     pictureFolder_ = QFileInfo(*chosen).absolutePath();
-    const picture_target::Target target = picture_target::targetFor(*chosen);
+    const picture_target::Target target = picture_target::targetFor(*chosen, filter);
     // The dialog asked before replacing the file it showed; a name that gets
     // ".png" only now names another file, so the question is asked here.
     if (picture_target::addsSuffix(*chosen)) {
