@@ -32,6 +32,7 @@ bool isControl(QAccessible::Role role)
     case QAccessible::MenuItem:
     case QAccessible::ButtonMenu:
     case QAccessible::StatusBar:
+    case QAccessible::MenuBar:
     case QAccessible::Grouping: return true;
     default: return false;
     }

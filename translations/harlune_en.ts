@@ -197,6 +197,10 @@
         <source>工具栏</source>
         <translation>Toolbar</translation>
     </message>
+    <message>
+        <source>菜单栏</source>
+        <translation>Menu bar</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>

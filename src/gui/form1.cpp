@@ -328,6 +328,7 @@ void Form1::nameForScreenReaders()
     RichTextBox1->setAccessibleName(tr("数据记录"));
     ProgressBar1->setAccessibleName(tr("进度"));
     StatusBar1->setAccessibleName(tr("状态栏"));
+    menuBar()->setAccessibleName(tr("菜单栏"));
 }
 
 // Each status box is drawn over the bottom of the one above it. The design

@@ -38,8 +38,8 @@ QString text(double value, const QString &unit)
            + QString::fromUtf16(kPrefixes[group + kUnprefixed]) + unit;
 }
 
-QVector<QString> Linear::createLabelVector(const QVector<double> &ticks, const QLocale &,
-                                           QChar, int)
+QVector<QString> Linear::createLabelVector(const QVector<double> &ticks, const QLocale &, QChar,
+                                           int)
 {
     double largest = 0;
     for (double tick : ticks)

@@ -109,7 +109,9 @@ void PlotWindow::placeOnScreen()
     outer.moveCenter(mainWindow_->frameGeometry().center());
     outer.moveLeft(std::clamp(outer.left(), room.left(), room.right() + 1 - outer.width()));
     outer.moveTop(std::clamp(outer.top(), room.top(), room.bottom() + 1 - outer.height()));
-    move(outer.topLeft());
+    // The inside's place, frame aside: where a frame is not known yet, a
+    // move() of the window is taken for its inside on some systems.
+    setGeometry(outer.marginsRemoved(frame));
 }
 
 void PlotWindow::addControl(const QString &caption, QWidget *control)
