@@ -268,21 +268,30 @@ private slots:
             QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
     }
 
-    // The same at the scales of high-DPI screens.
+    // The window's geometry at the scales of ordinary and high-DPI screens,
+    // on a screen that has room for it at scale 2: whole texts, no scroll
+    // bar, the plot windows on the screen.
     void everyTextFitsWhenScaled_data()
     {
         QTest::addColumn<QString>("factor");
-        QTest::newRow("1.5") << QStringLiteral("1.5");
-        QTest::newRow("2") << QStringLiteral("2");
+        for (const char *factor : {"1", "1.5", "2"})
+            QTest::newRow(factor) << QString::fromLatin1(factor);
     }
     void everyTextFitsWhenScaled()
     {
         QFETCH(QString, factor);
         if (scaled_run::isScaled())
             QSKIP("this run is the scaled one");
+        QTemporaryDir folder;
+        const QSize large(3840, 2400);
         const QString failures =
-            scaled_run::failures(factor, {QStringLiteral("everyTextFitsItsBox"),
-                                          QStringLiteral("widestTableLineFitsWithoutScrolling")});
+            scaled_run::failures(factor,
+                                 {QStringLiteral("everyTextFitsItsBox"),
+                                  QStringLiteral("widestTableLineFitsWithoutScrolling"),
+                                  QStringLiteral("noScrollBarAtTheNormalSize"),
+                                  QStringLiteral("plotWindowsOpenWholeOnTheScreen"),
+                                  QStringLiteral("windowAtOrAboveItsDesignSize")},
+                                 scaled_run::offscreenScreen(large, folder.path()));
         QVERIFY2(failures.isEmpty(), qPrintable(failures));
     }
 
@@ -316,30 +325,6 @@ private slots:
         QCOMPARE(scroller->viewport()->size(), panel);
         QVERIFY(!scroller->horizontalScrollBar()->isVisible());
         QVERIFY(!scroller->verticalScrollBar()->isVisible());
-    }
-
-    // The window's geometry on a screen that has room for it, at the scales
-    // of ordinary and high-DPI screens: whole texts, no scroll bar.
-    void fitsAtEveryScale_data()
-    {
-        QTest::addColumn<QString>("factor");
-        for (const char *factor : {"1", "1.5", "2"})
-            QTest::newRow(factor) << QString::fromLatin1(factor);
-    }
-    void fitsAtEveryScale()
-    {
-        QFETCH(QString, factor);
-        if (scaled_run::isScaled())
-            QSKIP("this run is the scaled one");
-        QTemporaryDir folder;
-        const QSize large(3840, 2400);  // room for the window at scale 2
-        const QString failures = scaled_run::failures(
-            factor,
-            {QStringLiteral("everyTextFitsItsBox"), QStringLiteral("noScrollBarAtTheNormalSize"),
-             QStringLiteral("plotWindowsOpenWholeOnTheScreen"),
-             QStringLiteral("windowAtOrAboveItsDesignSize")},
-            scaled_run::offscreenScreen(large, folder.path()));
-        QVERIFY2(failures.isEmpty(), qPrintable(failures));
     }
 
     // The language comes from HARLUNE_LANGUAGE (or --language), never from

@@ -62,11 +62,11 @@ void Form1::Command3_Click()
 // the status bar names the file until the save has ended.
 void Form1::exportSheet(const QString &fileName)
 {
+    if (isSaving())
+        return;  // Save waits for the running save's end (Command3_Click)
     const export_target::Target target = export_target::targetFor(fileName);
     savingName_ = QFileInfo(target.path).fileName();
-    if (!save_->start(core_->store(), core_->lssavesum(), core_->memnum(), core_->secFlag(),
-                      target))
-        return;
+    save_->start(core_->store(), core_->lssavesum(), core_->memnum(), core_->secFlag(), target);
     QApplication::setOverrideCursor(Qt::BusyCursor);
     StatusBar1->showNotice(1, tr("正在保存 %1……").arg(savingName_), 0);
 }
