@@ -73,6 +73,8 @@ double windowSeconds(const QString &workbook, double *readSeconds)
         return -1;
     *readSeconds = (clock.elapsed() - okAt) / 1000.0;
     form.exportSheet(workbook);
+    if (!waitUntil([&] { return !form.isSaving(); }, kRunMs))
+        return -1;
     const double seconds = clock.elapsed() / 1000.0;
     return dialogs.messages.size() == 1 && QFileInfo(workbook).isFile() ? seconds : -1;
 }

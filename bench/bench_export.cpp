@@ -3,7 +3,9 @@
 // same run.
 #include "core/export/sheet_rows.h"
 #include "support/form1_harness.h"
+#include "support/wait.h"
 
+#include "full_store.h"
 #include "process_memory.h"
 
 #include <benchmark/benchmark.h>
@@ -13,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -22,9 +23,10 @@
 
 namespace {
 
-constexpr qint32 kFirstGroup = 1;
-constexpr qint32 kGroups = 200000;
+using full_store::kFirstGroup;
+using full_store::kGroups;
 constexpr int kPythonTimeoutMs = 10 * 60 * 1000;
+constexpr int kSaveTimeoutMs = 10 * 60 * 1000;
 
 // The same cells written by python3-xlsxwriter in its constant-memory mode.
 // The texts come ready-made from a file that is read before the clock starts,
@@ -51,38 +53,8 @@ book.close()
 print(time.perf_counter() - start)
 )PY";
 
-// The window with a full store: the groups came in by a read-out of the
-// whole range from a fake port, time stamps with seconds.
 struct Fixture {
-    Fixture()
-    {
-        // Readings of every kind: scaled, whole, overload, error; all units.
-        constexpr quint8 kStatuses[] = {0x41, 0x42, 0x43, 0x31, 0x20, 0x50};
-        QRandomGenerator random(2021);
-        const auto record = [&](qint32) {
-            auto reading = [&] {
-                const quint32 roll = random.bounded(100);
-                return quint16(roll == 0 ? 10000 : roll == 1 ? 20000 : random.bounded(25756));
-            };
-            auto status = [&] { return kStatuses[random.bounded(int(std::size(kStatuses)))]; };
-            GroupRecord r;
-            for (quint16 &value : r.val)
-                value = reading();
-            for (quint8 &stat : r.stat)
-                stat = status();
-            r.year = quint8(random.bounded(100));
-            r.month = quint8(1 + random.bounded(12));
-            r.day = quint8(1 + random.bounded(31));
-            r.hour = quint8(random.bounded(24));
-            r.minute = quint8(random.bounded(60));
-            r.second = quint8(random.bounded(60));
-            r.charge = quint8(random.bounded(256));
-            return r;
-        };
-        window.secondsFlag(1);
-        window.storeGroups(kFirstGroup, kFirstGroup + kGroups - 1, record);
-        window.dialogs.messages.clear();  // the read-out's completion
-    }
+    Fixture() { full_store::fill(window); }
 
     Form1Harness window;
     QTemporaryDir dir;
@@ -103,6 +75,10 @@ void BM_ExportXlsx(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         fixture->window.form->exportSheet(path);
+        if (!waitUntil([] { return !fixture->window.form->isSaving(); }, kSaveTimeoutMs)) {
+            state.SkipWithError("the export did not end");
+            return;
+        }
         const double seconds = clock.nsecsElapsed() / 1e9;
         if (!fixture->window.dialogs.messages.isEmpty() || !QFileInfo(path).isFile()) {
             state.SkipWithError("the export failed");

@@ -36,8 +36,12 @@ packages=(
   # tests read workbooks back with openpyxl; the export benchmark's baseline
   # is python3-xlsxwriter; LibreOffice converts .xls/.xlsm
   python3 python3-openpyxl python3-xlsxwriter libreoffice-calc-nogui
-  # a virtual display, for running the demo on a machine without one (xvfb-run ./run.sh)
-  xvfb xauth
+  # a virtual display, for running the demo on a machine without one (xvfb-run ./run.sh),
+  # and the window manager the window's X11 test runs under
+  xvfb xauth openbox
+  # the desktop's accessibility bus and its Python client, for the screen
+  # reader's test (accessible_names_atspi), on a session bus of its own
+  dbus-daemon at-spi2-core python3-pyatspi
 )
 
 for group in "$@"; do

@@ -218,7 +218,7 @@ step_com_port() {
   # Wine passes no QT_* variable from Linux to a Windows program; the
   # user's environment in the registry reaches it. The serial log shows
   # which port the program opened; Qt writes it to stderr, not the debugger.
-  in_prefix reg add 'HKCU\Environment' /v QT_LOGGING_RULES /d "harlune.serial.debug=true" /f >/dev/null
+  in_prefix reg add 'HKCU\Environment' /v QT_LOGGING_RULES /d "harlune.serial.debug=true;harlune.window.debug=true" /f >/dev/null
   in_prefix reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /d 1 /f >/dev/null
   WINEPREFIX=$prefix "$wineserver" -w
   # The links wineboot made before the keys existed; Wine makes them anew.
@@ -374,6 +374,22 @@ step_gui_finds() {
   say "  COM$com_port opened $(seconds_since "$gui_started") s after the start"
 }
 
+# The window at its normal size shows its controls without a scroll bar, in
+# Windows' style metrics (menu bar, status bar, frames): harlune.window logs
+# how the laid-out window fitted them, once it is shown.
+step_gui_no_scroll_bars() {
+  [ -n "$window_id" ] || fail "needs the window" || return 1
+  local line="" waited=0
+  while [ "$waited" -lt "$window_timeout_s" ]; do
+    line=$(grep -m1 "harlune.window: fitted:" "$gui_log") && break
+    sleep 1
+    waited=$((waited + 1))
+  done
+  [ -n "$line" ] || fail "no 'harlune.window: fitted:' line in $gui_log" || return 1
+  say "  ${line#*harlune.window: }"
+  grep -q "scroll bars: none" <<<"$line" || fail "the window shows scroll bars at its normal size"
+}
+
 # Takes a picture of the window as PNG, and as PPM for the checks.
 window_shot() {
   xwd -silent -id "$window_id" | xwdtopnm 2>/dev/null >"$1.ppm"
@@ -484,6 +500,7 @@ run_step "the workbook, cell by cell" step_workbook
 run_step "harlune-cli.exe read -o out.xls without LibreOffice" step_cli_xls_without_office
 run_step "harlune.exe: its window appears under Xvfb" step_gui_window
 run_step "harlune.exe: finds the instrument on COM$com_port" step_gui_finds
+run_step "harlune.exe: no scroll bar at its normal size" step_gui_no_scroll_bars
 run_step "harlune.exe: shows live values (picture, OCR)" step_gui_live
 stop_gui
 run_step "Chinese texts in Windows' Chinese fonts" step_fonts

@@ -81,7 +81,6 @@ private slots:
         QTest::newRow("port 17") << QStringList{"--port", "17", "find"} << "'17'";
         QTest::newRow("timeout 0") << QStringList{"--timeout", "0", "find"} << "--timeout";
         QTest::newRow("timeout not a number") << QStringList{"--timeout", "ten", "find"} << "'ten'";
-        QTest::newRow("language fr") << QStringList{"--language", "fr", "find"} << "'fr'";
         QTest::newRow("count 0") << QStringList{"live", "--count", "0"} << "--count";
         QTest::newRow("an option of another command") << QStringList{"find", "--csv"} << "--csv";
         QTest::newRow("read without -o") << QStringList{"read", "--all"} << "-o FILE";
@@ -169,6 +168,21 @@ private slots:
                              "harlune-cli: --timeout 需要 0.001 至 2147483 之间的秒数，不是 '%1'")
                              .arg(seconds));
         QVERIFY(parse({"--help"}).text.contains(QStringLiteral("0.001 至 2147483 秒")));
+    }
+
+    // A language that is none is refused in both languages, one line each,
+    // whichever language was installed: the user may read only the other.
+    void noLanguageIsRefusedInBoth_data() { languages::addRows(); }
+    void noLanguageIsRefusedInBoth()
+    {
+        QFETCH(language::Language, language);
+        const language::Translators speaking(language);
+        const cli_options::Parsed p = parse({"--language", "fr", "find"});
+        QCOMPARE(p.outcome, Outcome::Error);
+        QCOMPARE(p.text.split(QLatin1Char('\n')),
+                 (QStringList{"harlune-cli: --language：'fr' 不是可选的语言，请用 zh 或 en",
+                              "harlune-cli: --language: 'fr' is not a language Harlune speaks; "
+                              "use zh or en"}));
     }
 
     // The help names every command and every exit code, and says what each

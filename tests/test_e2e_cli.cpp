@@ -323,6 +323,7 @@ private slots:
         QVERIFY(waitUntil([&] { return !w.dialogs.messages.isEmpty(); }, kWindowReadMs));
         const QString windows = bench.file(QStringLiteral("window.xlsx"));
         w.form->exportSheet(windows);
+        QVERIFY(waitUntil([&] { return !w.form->isSaving(); }, kWindowReadMs));
         QCOMPARE(w.dialogs.messages.size(), 1);  // the completion's; no failure
 
         // The chart draws every group of them, one whose I1 reads err too.

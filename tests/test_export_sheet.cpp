@@ -38,7 +38,8 @@ QString exportRange(
     const RecordStore &store, qint32 first, qint32 count, quint8 secFlag, const QString &path,
     const std::function<void()> &rowsWritten = [] {})
 {
-    return saveWorkbook(store, first, count, secFlag, export_target::targetFor(path), rowsWritten);
+    return saveWorkbook(store, first, count, secFlag, export_target::targetFor(path),
+                        {{}, rowsWritten});
 }
 
 }  // namespace

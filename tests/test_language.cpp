@@ -11,6 +11,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -90,10 +91,20 @@ private slots:
         const QChar kind = chosen.size() > 2 ? chosen.at(2) : QChar();
         QCOMPARE(choice.error.isEmpty(), kind != QLatin1Char(':'));
         QCOMPARE(choice.warning.isEmpty(), kind != QLatin1Char('!'));
+        // Told in both languages, Chinese first, one line each.
         const QString said = choice.error + choice.warning;
-        QVERIFY(!said.contains(QLatin1Char('\n')));
-        for (const QString &name : chosen.mid(3).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            QVERIFY2(said.contains(name), qPrintable(said));
+        if (said.isEmpty())
+            return;
+        const QStringList lines = said.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        const auto chinese = [](const QString &line) {
+            return std::any_of(line.begin(), line.end(),
+                               [](QChar c) { return c.unicode() >= 0x2E80; });
+        };
+        QVERIFY2(chinese(lines[0]) && !chinese(lines[1]), qPrintable(said));
+        for (const QString &line : lines)
+            for (const QString &name : chosen.mid(3).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                QVERIFY2(line.contains(name), qPrintable(said));
     }
 
     // lupdate, run over every source as update_translations runs it, leaves

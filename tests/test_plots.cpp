@@ -1,9 +1,12 @@
 #include "core/export/export_target.h"
+#include "core/export/sheet_rows.h"
 #include "core/live_history.h"
 #include "core/records/amperes.h"
+#include "core/records/reading_format.h"
 #include "core/records/record_store.h"
 #include "core/records/record_table.h"
 #include "gui/plots/channel_plot.h"
+#include "gui/plots/engineering_ticks.h"
 #include "gui/plots/live_trend_window.h"
 #include "gui/plots/stored_chart_window.h"
 #include "support/recording_ui.h"
@@ -11,6 +14,7 @@
 #include <QtTest>
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -29,6 +33,10 @@ private slots:
     void chartFollowsAReadOutBlockByBlock();
     void trendBreaksAtLinkLossesAndFollowsTheHistory_data();
     void trendBreaksAtLinkLossesAndFollowsTheHistory();
+    void currentInEngineeringNotation_data();
+    void currentInEngineeringNotation();
+    void axisTicksCarryPrefixes_data();
+    void axisTicksCarryPrefixes();
     void savesAPicture_data();
     void savesAPicture();
 };
@@ -266,12 +274,15 @@ void PlotsTest::chartFollowsAReadOutBlockByBlock()
         }
         QVERIFY(window.plot()->channel(0)->data()->size() >= blockLast - kFirst - 2);
     }
-    // The tip near group 5 is its line in the table.
+    // The tip near group 5 names it, its time and each channel's reading.
     const double key5 =
         axis == StoredSeries::Axis::Time ? *StoredSeries::timeKey(store.recordAt(5), 1) : 5.0;
-    QCOMPARE(
-        window.tipAt(key5 + 0.3),
-        QStringLiteral("<pre>%1</pre>").arg(record_table::recordText(5, store.recordAt(5), 1)));
+    const GroupRecord five = store.recordAt(5);
+    QStringList tip{QStringLiteral("NO:5  ") + sheet_rows::timeText(five, 1).trimmed()};
+    for (int c = 0; c < 3; ++c)
+        tip << QStringLiteral("I%1  %2").arg(c + 1).arg(
+            reading_format::formatReading(five.val[c], five.stat[c]).trimmed());
+    QCOMPARE(window.tipAt(key5 + 0.3).split(QLatin1Char('\n')), tip);
 
     window.clearGroups();
     for (int c = 0; c < 3; ++c)
@@ -408,31 +419,39 @@ void PlotsTest::savesAPicture_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("questions");
     QTest::addColumn<bool>("failure");
+    // The file type chosen in the dialog, by its place: PNG, PDF.
+    QTest::addColumn<int>("filter");
     QTest::newRow("png") << "chart.png"
                          << "" << false << "chart.png"
-                         << "png" << 0 << false;
+                         << "png" << 0 << false << 0;
     QTest::newRow("PDF, any case") << "chart.PDF"
                                    << "" << false << "chart.PDF"
-                                   << "pdf" << 0 << false;
+                                   << "pdf" << 0 << false << 0;
     QTest::newRow("a bare name becomes png") << "chart"
                                              << "" << false << "chart.png"
-                                             << "png" << 0 << false;
+                                             << "png" << 0 << false << 0;
     QTest::newRow("the dialog showed the file: no second question")
         << "chart.png"
         << "chart.png" << false << "chart.png"
-        << "png" << 0 << false;
+        << "png" << 0 << false << 0;
     QTest::newRow("bare name over a file, Yes") << "chart"
                                                 << "chart.png" << true << "chart.png"
-                                                << "png" << 1 << false;
+                                                << "png" << 1 << false << 0;
     QTest::newRow("bare name over a file, No keeps it") << "chart"
                                                         << "chart.png" << false << ""
-                                                        << "" << 1 << false;
+                                                        << "" << 1 << false << 0;
+    QTest::newRow("a bare name with PDF chosen becomes pdf") << "chart"
+                                                             << "" << false << "chart.pdf"
+                                                             << "pdf" << 0 << false << 1;
+    QTest::newRow("the name's extension wins over the type chosen") << "chart.png"
+                                                                    << "" << false << "chart.png"
+                                                                    << "png" << 0 << false << 1;
     QTest::newRow("cancel") << ""
                             << "" << false << ""
-                            << "" << 0 << false;
+                            << "" << 0 << false << 0;
     QTest::newRow("a folder that is not there") << "missing/chart.png"
                                                 << "" << false << ""
-                                                << "" << 0 << true;
+                                                << "" << 0 << true << 0;
 }
 
 // The chart, shown with groups in it, saved through the save dialog: a PNG
@@ -447,6 +466,7 @@ void PlotsTest::savesAPicture()
     QFETCH(QString, kind);
     QFETCH(int, questions);
     QFETCH(bool, failure);
+    QFETCH(int, filter);
     constexpr qint32 kGroups = 500;
     RecordStore store;
     store.clear();
@@ -471,6 +491,7 @@ void PlotsTest::savesAPicture()
     if (!answer.isEmpty())
         ui.saveAnswer = folder.filePath(answer);
     ui.questionAnswer = replace;
+    ui.saveFilterAnswer = filter;
     QWidget mainWindow;
     StoredChartWindow window(store, ui, &mainWindow);
     window.showRange(1, kGroups, 1);
@@ -525,6 +546,61 @@ void PlotsTest::savesAPicture()
         const int traced = pixelsNear(image, window.plot()->channel(c)->pen().color());
         QVERIFY2(traced > 100, qPrintable(QStringLiteral("I%1: %2 pixels").arg(c + 1).arg(traced)));
     }
+}
+
+// Current ticks are in engineering notation, the prefix's power a multiple
+// of three, on a linear and a logarithmic axis alike.
+void PlotsTest::currentInEngineeringNotation_data()
+{
+    QTest::addColumn<double>("amperes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("25 MA") << 25e6 << "25 MA";
+    QTest::newRow("10 µA") << 1e-5 << "10 µA";
+    QTest::newRow("1 mA") << 1e-3 << "1 mA";
+    QTest::newRow("12.5 mA") << 0.0125 << "12.5 mA";
+    QTest::newRow("negative") << -2.5e-3 << "-2.5 mA";
+    QTest::newRow("whole amperes") << 250.0 << "250 A";
+    QTest::newRow("rounds up into the next prefix") << 999.96 << "1 kA";
+    QTest::newRow("zero") << 0.0 << "0 A";
+    QTest::newRow("1 nA") << 1e-9 << "1 nA";
+}
+void PlotsTest::currentInEngineeringNotation()
+{
+    QFETCH(double, amperes);
+    QFETCH(QString, shown);
+    QCOMPARE(engineering_ticks::text(amperes, QStringLiteral("A")), shown);
+}
+
+// What the Y axis shows, as drawn: every tick a number with a prefix and the
+// unit, no plain powers of ten and no exponents.
+void PlotsTest::axisTicksCarryPrefixes_data()
+{
+    QTest::addColumn<bool>("logarithmic");
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+    QTest::addColumn<QString>("among");
+    QTest::newRow("linear, mega") << false << 0.0 << 25e6 << "0 A";
+    QTest::newRow("linear, micro around zero") << false << -4e-5 << 4e-5 << "0 A";
+    QTest::newRow("log, µA to MA") << true << 1e-6 << 1e6 << "1 µA";
+}
+void PlotsTest::axisTicksCarryPrefixes()
+{
+    QFETCH(bool, logarithmic);
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+    QFETCH(QString, among);
+    ChannelPlot plot;
+    plot.resize(600, 400);
+    plot.setLogarithmic(logarithmic);
+    plot.yAxis->setRange(lower, upper);
+    plot.replot();
+    const QVector<QString> labels = plot.yAxis->tickVectorLabels();
+    QVERIFY(labels.size() >= 3);
+    const QRegularExpression engineering(QStringLiteral("^-?\\d{1,3}(\\.\\d+)? [fpnµmkMGT]?A$"));
+    for (const QString &label : labels)
+        QVERIFY2(engineering.match(label).hasMatch(), qPrintable(label));
+    QVERIFY2(labels.contains(among),
+             qPrintable(QStringList(labels.begin(), labels.end()).join(' ')));
 }
 
 QTEST_MAIN(PlotsTest)

@@ -116,6 +116,18 @@ private slots:
         QCOMPARE(r.out, QString());
     }
 
+    // A language that is none is refused in both languages, one line each.
+    void noLanguageIsRefusedInBoth()
+    {
+        const Run r = runWithoutDisplay({QStringLiteral("--language"), QStringLiteral("xx")});
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.err.split(QLatin1Char('\n')),
+                 (QStringList{"harlune: --language：'xx' 不是可选的语言，请用 zh 或 en",
+                              "harlune: --language: 'xx' is not a language Harlune speaks; "
+                              "use zh or en",
+                              ""}));
+    }
+
     // Valid options, but nowhere to open the window: one line, status 1, in
     // the language asked for.
     void noDisplayIsOneClearLine_data()

@@ -8,16 +8,21 @@
 #include "support/read_out.h"
 #include "support/sheet_reader.h"
 #include "support/tmpfs.h"
+#include "support/wait.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -34,6 +39,15 @@ const QString kNoSpace = QStringLiteral("磁盘空间不足");
 QString cellText(const QString &path, int row, int column)
 {
     return readSheet(path).value(row, column).toString();
+}
+
+// Save as the user clicks it, then the time it takes: the file is written
+// on a thread of its own, and the window tells the end on its event loop.
+constexpr int kSaveEndMs = 60000;
+void clickSave(Form1Harness &h)
+{
+    h.form->Command3_Click();
+    QVERIFY(waitUntil([&] { return !h.form->isSaving(); }, kSaveEndMs));
 }
 
 // Groups first..last read from the instrument, the way the window gets
@@ -70,6 +84,10 @@ private slots:
     void fullDiskIsNotReportedAsSaved();
     void nothingToSaveWritesNothing_data();
     void nothingToSaveWritesNothing();
+    void fileHoldsTheStoreAsItWasAtSave();
+    void commandsWaitForTheSavesEnd_data();
+    void commandsWaitForTheSavesEnd();
+    void largestSaveLeavesTheEventLoopTurning();
 
 private:
     // Runs Save into `path` and expects no message.
@@ -93,7 +111,7 @@ void TestSaveCommand::init()
 void TestSaveCommand::save(const QString &path)
 {
     h->dialogs.saveAnswer = path;
-    h->form->Command3_Click();
+    clickSave(*h);
     QCOMPARE(h->dialogs.messages.size(), 0);
     QVERIFY(QFile::exists(path));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
@@ -113,7 +131,7 @@ void TestSaveCommand::nameWithoutWorkbookExtensionGetsXlsx()
         QSKIP(why);
     readGroups(*h, kFirst, kLast);
     h->dialogs.saveAnswer = dir->filePath(QStringLiteral("report.txt"));
-    h->form->Command3_Click();
+    clickSave(*h);
     QCOMPARE(h->dialogs.messages.size(), 0);
     QCOMPARE(filesIn(dir->path()), QStringList{QStringLiteral("report.txt.xlsx")});
     QCOMPARE(cellText(dir->filePath(QStringLiteral("report.txt.xlsx")), 3, 1),
@@ -125,7 +143,7 @@ void TestSaveCommand::cancelWritesNothing()
     readGroups(*h, kFirst, kLast);
     h->ProgressBar1->setVisible(true);
     h->dialogs.saveAnswer.reset();
-    h->form->Command3_Click();
+    clickSave(*h);
     QCOMPARE(h->dialogs.saveDialogs, 1);
     QCOMPARE(h->dialogs.messages.size(), 0);
     QVERIFY(filesIn(dir->path()).isEmpty());
@@ -137,7 +155,7 @@ void TestSaveCommand::dialogShowsEachTypeOnce()
 {
     readGroups(*h, kFirst, kLast);
     h->dialogs.saveAnswer.reset();
-    h->form->Command3_Click();
+    clickSave(*h);
     const QStringList types = {QStringLiteral("Text Files(*.xlsx)"), QStringLiteral("(*.xls)"),
                                QStringLiteral("(*.xlsm)")};
     QCOMPARE(h->dialogs.lastSaveFilters, types);
@@ -162,15 +180,15 @@ void TestSaveCommand::dialogStartsInTheLastFolderOfTheRun()
 {
     readGroups(*h, kFirst, kLast);
     h->dialogs.saveAnswer.reset();
-    h->form->Command3_Click();
+    clickSave(*h);
     // Tests run from the build folder, which can be written and is no system folder.
     QCOMPARE(h->dialogs.lastSaveStartPath, QCoreApplication::applicationDirPath());
 
     save(dir->filePath(QStringLiteral("first.xlsx")));
     h->dialogs.saveAnswer.reset();
-    h->form->Command3_Click();
+    clickSave(*h);
     QCOMPARE(h->dialogs.lastSaveStartPath, QDir(dir->path()).absolutePath());
-    h->form->Command3_Click();  // a cancelled dialog leaves the folder as it was
+    clickSave(*h);  // a cancelled dialog leaves the folder as it was
     QCOMPARE(h->dialogs.lastSaveStartPath, QDir(dir->path()).absolutePath());
 }
 
@@ -194,7 +212,7 @@ void TestSaveCommand::addedExtensionAsksBeforeReplacing()
     readGroups(*h, kFirst, kLast);
     h->dialogs.questionAnswer = replace;
     h->dialogs.saveAnswer = dir->filePath(QStringLiteral("report"));
-    h->form->Command3_Click();
+    clickSave(*h);
 
     // The words of the file dialog's own question, for the name the file gets.
     QCOMPARE(h->dialogs.questions.size(), 1);
@@ -222,7 +240,7 @@ void TestSaveCommand::noQuestionTheDialogAskedOrNeedNot()
     save(dir->filePath(QStringLiteral("shown.xlsx")));
     save(dir->filePath(QStringLiteral("shown.xlsx")));
     h->dialogs.saveAnswer = dir->filePath(QStringLiteral("fresh"));
-    h->form->Command3_Click();
+    clickSave(*h);
     QVERIFY(QFile::exists(dir->filePath(QStringLiteral("fresh.xlsx"))));
     QVERIFY(h->dialogs.questions.isEmpty());
 }
@@ -266,7 +284,7 @@ void TestSaveCommand::unwritableTargetIsReported()
     h->dialogs.whileMessageOpen = [&] {
         normalCursorWhileShown = QApplication::overrideCursor() == nullptr;
     };
-    h->form->Command3_Click();
+    clickSave(*h);
 
     QCOMPARE(h->dialogs.messages.size(), 1);
     QCOMPARE(h->dialogs.messages[0].title, QStringLiteral("Harlune"));
@@ -301,7 +319,7 @@ void TestSaveCommand::failedConversionIsReportedWithANormalCursor()
         const QByteArray path = qgetenv("PATH");
         const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
         qputenv("PATH", bin.path().toLocal8Bit());
-        h->form->Command3_Click();
+        clickSave(*h);
     }
     QCOMPARE(h->dialogs.messages.size(), 1);
     QCOMPARE(h->dialogs.messages[0].icon, UiSeam::Icon::Warning);
@@ -326,7 +344,7 @@ void TestSaveCommand::fullDiskIsNotReportedAsSaved()
 
     readGroups(*h, 1, kSmallSheet);
     h->dialogs.saveAnswer = base.filePath(QStringLiteral("new.xlsx"));
-    h->form->Command3_Click();
+    clickSave(*h);
 
     QCOMPARE(h->dialogs.messages.size(), 1);
     QVERIFY(h->dialogs.messages[0].text.endsWith(QStringLiteral("原因：") + kNoSpace));
@@ -371,6 +389,125 @@ void TestSaveCommand::nothingToSaveWritesNothing()
     readGroups(*h, kFirst, kLast);
     save(path);
     QCOMPARE(h->dialogs.saveDialogs, 1);
+}
+
+// The thread writes from a copy taken at the click: a store cleared
+// meanwhile does not reach the file.
+void TestSaveCommand::fileHoldsTheStoreAsItWasAtSave()
+{
+    if (const char *why = missingSheetReader())
+        QSKIP(why);
+    readGroups(*h, kFirst, kLast);
+    const QString path = dir->filePath(QStringLiteral("copy.xlsx"));
+    h->dialogs.saveAnswer = path;
+    h->form->Command3_Click();
+    QVERIFY(h->form->isSaving());
+    h->core->clearData();
+    QVERIFY(waitUntil([&] { return !h->form->isSaving(); }, kSaveEndMs));
+    QVERIFY(h->dialogs.messages.isEmpty());
+    const Sheet sheet = readSheet(path);
+    for (int row = 3; row <= 5; ++row)
+        QVERIFY2(sheet.value(row, 2).toString() != QStringLiteral("err"), qPrintable(path));
+}
+
+// Read, Clear data and Exit would change what the user sees or leave
+// without the save's word: pressed during a save they wait for its end, the
+// status bar says so, and they run after the save's message, failed or not.
+void TestSaveCommand::commandsWaitForTheSavesEnd_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("waiting");
+    QTest::addColumn<bool>("fails");
+    for (bool fails : {false, true}) {
+        const char *how = fails ? ", failing save" : "";
+        QTest::addRow("Read%s", how) << "read"
+                                     << "保存结束后读取" << fails;
+        QTest::addRow("Clear data%s", how) << "clear"
+                                           << "保存结束后清除数据" << fails;
+        QTest::addRow("Exit%s", how) << "exit"
+                                     << "保存结束后退出" << fails;
+    }
+}
+
+void TestSaveCommand::commandsWaitForTheSavesEnd()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, waiting);
+    QFETCH(bool, fails);
+    readGroups(*h, kFirst, kLast);
+    h->form->show();
+    const QString path =
+        dir->filePath(fails ? QStringLiteral("missing/a.xlsx") : QStringLiteral("a.xlsx"));
+    h->dialogs.saveAnswer = path;
+    h->form->Command3_Click();
+    QVERIFY(h->form->isSaving());
+    h->takeWrites();
+    // What the command has done: asked for the group count, emptied the
+    // store, closed the window.
+    const auto done = [&] {
+        if (command == QLatin1String("read"))
+            return !h->takeWrites().isEmpty();
+        if (command == QLatin1String("clear"))
+            return !h->core->store().isPresent(kFirst);
+        return !h->form->isVisible();
+    };
+    if (command == QLatin1String("read"))
+        h->Command2->click();
+    else if (command == QLatin1String("clear"))
+        h->Command4->click();
+    else
+        h->form->close();
+    QVERIFY(!done());
+    QVERIFY(h->form->isVisible());
+    QVERIFY2(h->StatusBar1->panelText(1).contains(waiting),
+             qPrintable(h->StatusBar1->panelText(1)));
+
+    bool doneBeforeMessage = true;
+    h->dialogs.whileMessageOpen = [&] { doneBeforeMessage = done(); };
+    QVERIFY(waitUntil([&] { return !h->form->isSaving(); }, kSaveEndMs));
+    QCOMPARE(h->dialogs.messages.size(), fails ? 1 : 0);
+    if (fails)
+        QVERIFY(!doneBeforeMessage);
+    QVERIFY(done());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+// The largest read-out there is, 200000 groups, saved while the window's
+// event loop goes on turning: a timer keeps firing, and ProgressBar1 climbs
+// through the rows. Saved on the window's own thread, the loop stood still
+// for seconds and the bar showed nothing.
+void TestSaveCommand::largestSaveLeavesTheEventLoopTurning()
+{
+    constexpr qint32 kGroups = record_store::kLastGroup;
+    startReadOut(*h, 1, kGroups);
+    while (h->completions == 0) {
+        const QList<QByteArray> writes = h->takeWrites();
+        QVERIFY(!writes.isEmpty());
+        h->receiveBlock(blockReplyFor(writes.last(), sampleRecord));
+    }
+    h->dialogs.messages.clear();
+
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] { ticks += h->form->isSaving() ? 1 : 0; });
+    ticker.start(10);
+    QSet<int> shown;
+    connect(h->ProgressBar1, &QProgressBar::valueChanged, [&](int v) {
+        if (h->form->isSaving())
+            shown << v;
+    });
+    const QString path = dir->filePath(QStringLiteral("all.xlsx"));
+    h->dialogs.saveAnswer = path;
+    h->form->Command3_Click();
+    QVERIFY(h->form->isSaving());
+    QVERIFY(waitUntil([&] { return !h->form->isSaving(); }, kSaveEndMs));
+    QVERIFY(h->dialogs.messages.isEmpty());
+    QCOMPARE(h->StatusBar1->panelText(1), QStringLiteral("已保存：all.xlsx"));
+    QVERIFY(QFileInfo(path).size() > 0);
+    // A save of seconds, ticked every 10 ms: even a busy machine gives dozens.
+    QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
+    QVERIFY2(shown.size() >= 10, qPrintable(QString::number(shown.size())));
+    QVERIFY(h->ProgressBar1->isHidden());
 }
 
 QTEST_MAIN(TestSaveCommand)

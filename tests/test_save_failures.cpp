@@ -76,7 +76,7 @@ QString save(const QString &target, qint32 groups, FileLayer &files,
              const std::function<void()> &rowsWritten)
 {
     return saveWorkbook(storeOfGroups(), 1, groups, 1, {target, export_target::SheetFormat::Xlsx},
-                        rowsWritten, files);
+                        {{}, rowsWritten}, files);
 }
 
 // The system's files, except that the disk fills up at a chosen write, which

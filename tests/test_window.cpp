@@ -31,6 +31,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
@@ -153,9 +155,18 @@ private slots:
         QCOMPARE(h.Label1->geometry(), designRect(f, 480, 360, 495, 300));
         QCOMPARE(h.Combo1->geometry(), designRect(f, 960, 360, 855, 300));
         QCOMPARE(h.Command4->geometry(), designRect(f, 480, 3240, 1695, 615));
-        // The status boxes too, by 120 twips each.
+        // The status boxes too, by 120 twips; each of the others stands
+        // below the one above, sharing at most its frame line
+        // (everyTextFitsItsBox).
         QCOMPARE(h.Text1->geometry(), designRect(f, 240, 360, 2055, 270));
-        QCOMPARE(h.Text4->geometry(), designRect(f, 240, 1080, 2055, 270));
+        const int frame = h.Text1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        const QLineEdit *above = h.Text1;
+        for (const QLineEdit *box : {h.Text2, h.Text3, h.Text4}) {
+            QCOMPARE(box->x(), above->x());
+            QVERIFY(box->y() >= above->geometry().bottom() + 1 - frame);
+            QVERIFY(box->y() <= above->geometry().bottom() + 1);
+            above = box;
+        }
         QCOMPARE((QStringList{h.Command2->text(), h.Command3->text(), h.Command4->text(),
                               h.Command5->text()}),
                  (QStringList{"读  取", "保  存", "数据清除", "退  出"}));
@@ -192,6 +203,17 @@ private slots:
                 QVERIFY2(text_fit::inLabel(label, text).isEmpty(),
                          qPrintable(text_fit::inLabel(label, text)));
 
+        // Each status box is drawn over the bottom of the one above: a text
+        // must be whole in the part of its box that the next leaves in sight.
+        const auto seen = [&](const QLineEdit *box) {
+            const QLineEdit *const stacked[] = {h.Text1, h.Text2, h.Text3, h.Text4};
+            const auto *next = std::find(std::begin(stacked), std::end(stacked), box) + 1;
+            if (next < std::end(stacked))
+                return (*next)->y() - box->y();
+            if (box == h.Text4)
+                return std::min(box->height(), h.Frame3->contentsRect().bottom() + 1 - box->y());
+            return box->height();
+        };
         const std::pair<QLineEdit *, QStringList> boxes[] = {
             {h.Text1, {"COM1", "COM16"}},
             {h.Text2, windowWords({"串口打开", "串口关闭"})},
@@ -201,8 +223,19 @@ private slots:
         };
         for (const auto &[box, texts] : boxes)
             for (const QString &text : texts)
-                QVERIFY2(text_fit::inLineEdit(box, text).isEmpty(),
-                         qPrintable(text_fit::inLineEdit(box, text)));
+                QVERIFY2(text_fit::inLineEdit(box, text, seen(box)).isEmpty(),
+                         qPrintable(text_fit::inLineEdit(box, text, seen(box))));
+
+        // "I1:", "I2:" and "I3:" stand on one line, though their boxes differ
+        // in height, as drawn.
+        QList<int> captionTops;
+        for (const QLabel *caption : {h.Label3, h.Label6, h.Label7})
+            captionTops << caption->y() + text_fit::firstInkRow(caption);
+        QVERIFY2(captionTops[0] == captionTops[1] && captionTops[1] == captionTops[2],
+                 qPrintable(QStringLiteral("%1 %2 %3")
+                                .arg(captionTops[0])
+                                .arg(captionTops[1])
+                                .arg(captionTops[2])));
 
         for (QPushButton *b : {h.Command2, h.Command3, h.Command4, h.Command5})
             QVERIFY2(text_fit::inButton(b).isEmpty(), qPrintable(text_fit::inButton(b)));
@@ -236,22 +269,63 @@ private slots:
             QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
     }
 
-    // The same at the scales of high-DPI screens.
+    // The window's geometry at the scales of ordinary and high-DPI screens,
+    // on a screen that has room for it at scale 2: whole texts, no scroll
+    // bar, the plot windows on the screen.
     void everyTextFitsWhenScaled_data()
     {
         QTest::addColumn<QString>("factor");
-        QTest::newRow("1.5") << QStringLiteral("1.5");
-        QTest::newRow("2") << QStringLiteral("2");
+        for (const char *factor : {"1", "1.5", "2"})
+            QTest::newRow(factor) << QString::fromLatin1(factor);
     }
     void everyTextFitsWhenScaled()
     {
         QFETCH(QString, factor);
         if (scaled_run::isScaled())
             QSKIP("this run is the scaled one");
+        QTemporaryDir folder;
+        const QSize large(3840, 2400);
         const QString failures =
-            scaled_run::failures(factor, {QStringLiteral("everyTextFitsItsBox"),
-                                          QStringLiteral("widestTableLineFitsWithoutScrolling")});
+            scaled_run::failures(factor,
+                                 {QStringLiteral("everyTextFitsItsBox"),
+                                  QStringLiteral("widestTableLineFitsWithoutScrolling"),
+                                  QStringLiteral("noScrollBarAtTheNormalSize"),
+                                  QStringLiteral("plotWindowsOpenWholeOnTheScreen"),
+                                  QStringLiteral("windowAtOrAboveItsDesignSize")},
+                                 scaled_run::offscreenScreen(large, folder.path()));
         QVERIFY2(failures.isEmpty(), qPrintable(failures));
+    }
+
+    // On a screen with room for it, the window at its normal size shows its
+    // controls without a scroll bar, in Qt's own style and in the Windows
+    // style, whose menu bar, status bar and frames have other metrics.
+    void noScrollBarAtTheNormalSize_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::newRow("Fusion") << QStringLiteral("Fusion");
+        QTest::newRow("Windows") << QStringLiteral("Windows");
+    }
+    void noScrollBarAtTheNormalSize()
+    {
+        QFETCH(QString, style);
+        QStyle *previous = QApplication::style();
+        const QString previousName = previous->name();
+        QApplication::setStyle(style);
+        const auto restore = qScopeGuard([&] { QApplication::setStyle(previousName); });
+        Form1Harness h;
+        Form1 &f = *h.form;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.Timer1_Timer();  // holds the normal size
+        QCoreApplication::processEvents();
+        const QSize panel = h.Label2->parentWidget()->size();
+        const QSize room = f.screen()->availableGeometry().size();
+        if (panel.width() >= room.width() || panel.height() >= room.height())
+            QSKIP("the screen is too small for the window");
+        auto *scroller = qobject_cast<QScrollArea *>(f.centralWidget());
+        QCOMPARE(scroller->viewport()->size(), panel);
+        QVERIFY(!scroller->horizontalScrollBar()->isVisible());
+        QVERIFY(!scroller->verticalScrollBar()->isVisible());
     }
 
     // The language comes from HARLUNE_LANGUAGE (or --language), never from
@@ -292,6 +366,13 @@ private slots:
             return;
         }
         QCOMPARE(withChinese(words), QStringList());
+        // Nor the quotation marks of Chinese text: English help reads "...".
+        QStringList curlyQuoted;
+        for (const QString &w : words) {
+            if (w.contains(QChar(u'“')) || w.contains(QChar(u'”')))
+                curlyQuoted << w;
+        }
+        QCOMPARE(curlyQuoted, QStringList());
         QCOMPARE(actionTexts(h.Toolbar1->actions()),
                  (QStringList{"Read", "Save", "Clear", "Exit"}));
         QStringList keys;
@@ -451,6 +532,52 @@ private slots:
         QVERIFY(!scroller->verticalScrollBar()->isVisible());
     }
 
+    // The plot windows open whole on the main window's screen, frame and
+    // title bar included, wherever the main window stands on it.
+    void plotWindowsOpenWholeOnTheScreen_data()
+    {
+        QTest::addColumn<bool>("trend");
+        QTest::addColumn<QPoint>("corner");  // where the main window stands, as 0..1 of the room
+        for (bool trend : {false, true}) {
+            const char *name = trend ? "live trend" : "chart";
+            QTest::addRow("%s, main window top left", name) << trend << QPoint(0, 0);
+            QTest::addRow("%s, main window bottom right", name) << trend << QPoint(1, 1);
+        }
+    }
+    void plotWindowsOpenWholeOnTheScreen()
+    {
+        QFETCH(bool, trend);
+        QFETCH(QPoint, corner);
+        Form1Harness h;
+        Form1 &f = *h.form;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const QRect room = f.screen()->availableGeometry();
+        f.move(room.left() + corner.x() * std::max(0, room.width() - f.frameGeometry().width()),
+               room.top() + corner.y() * std::max(0, room.height() - f.frameGeometry().height()));
+        QCoreApplication::processEvents();
+        if (trend)
+            f.mnuTrend_Click();
+        else
+            f.mnuChart_Click();
+        PlotWindow *plot = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *p = qobject_cast<PlotWindow *>(w); p && p->isVisible())
+                plot = p;
+        }
+        QVERIFY(plot);
+        QVERIFY(QTest::qWaitForWindowExposed(plot));
+        QTRY_VERIFY2(room.contains(plot->frameGeometry()),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                    .arg(plot->frameGeometry().x())
+                                    .arg(plot->frameGeometry().y())
+                                    .arg(plot->frameGeometry().width())
+                                    .arg(plot->frameGeometry().height())
+                                    .arg(room.width())
+                                    .arg(room.height())));
+        plot->close();
+    }
+
     // A notice in panel 1 outlasts the status display's ticks for its time,
     // then the panel follows Text3 again.
     void statusBarNoticeOutlastsTheTicks()
@@ -536,9 +663,13 @@ private slots:
         QCOMPARE(actionTexts(menus[1]->menu()->actions()), (QStringList{"读取", "数据清除"}));
         QCOMPARE(actionTexts(menus[2]->menu()->actions()), (QStringList{"曲线图", "实时曲线"}));
         QCOMPARE(actionTexts(menus[3]->menu()->actions()), (QStringList{"当前版本"}));
+        // Read, Save and Exit have their keys, which the menus show; the
+        // others none.
+        QStringList keysShown;
         for (QAction *a : f.menuBar()->actions())
             for (QAction *item : a->menu()->actions())
-                QVERIFY(item->shortcut().isEmpty());
+                keysShown << item->shortcut().toString();
+        QCOMPARE(keysShown, (QStringList{"Ctrl+S", "Ctrl+Q", "Ctrl+R", "", "", "", ""}));
         QStringList keys;
         for (QAction *a : h.Toolbar1->actions()) {
             keys << a->data().toString();
@@ -546,6 +677,80 @@ private slots:
             QCOMPARE(a->text(), a->data().toString());
         }
         QCOMPARE(keys, (QStringList{"读取", "保存", "清除", "退出"}));
+    }
+
+    // The keys do what the menu items do, from wherever the focus is in
+    // the window.
+    void commandKeys_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<QString>("does");
+        QTest::newRow("Ctrl+R reads") << QKeySequence(Qt::CTRL | Qt::Key_R) << "read";
+        QTest::newRow("Ctrl+S saves") << QKeySequence(Qt::CTRL | Qt::Key_S) << "save";
+        QTest::newRow("Ctrl+Q exits") << QKeySequence(Qt::CTRL | Qt::Key_Q) << "exit";
+    }
+    void commandKeys()
+    {
+        QFETCH(QKeySequence, keys);
+        QFETCH(QString, does);
+        Form1Harness h;
+        Form1 &f = *h.form;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        // Linked, and with groups to save.
+        h.storeGroups(1, 10, [](qint32) { return GroupRecord{}; });
+        h.link();
+        h.RichTextBox1->setFocus();
+        h.takeWrites();
+        QTest::keySequence(&f, keys);
+        QCOMPARE(h.takeWrites().size(), does == QLatin1String("read") ? 1 : 0);
+        QCOMPARE(h.dialogs.saveDialogs, does == QLatin1String("save") ? 1 : 0);
+        QCOMPARE(h.endProgramCalls, does == QLatin1String("exit") ? 1 : 0);
+    }
+
+    // F10 opens the first menu; the arrow keys move through the menus and
+    // Return runs the item: File, on to Operation, down to Clear data.
+    void menusFromTheKeyboard()
+    {
+        Form1Harness h;
+        Form1 &f = *h.form;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        GroupRecord present;
+        present.val[0] = 1234;
+        h.storeGroups(9, 9, [&](qint32) { return present; });
+        QTest::keyClick(&f, Qt::Key_F10);
+        QTRY_COMPARE(QApplication::activePopupWidget(), f.menuBar()->actions().at(0)->menu());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+        QTRY_COMPARE(QApplication::activePopupWidget(), f.menuBar()->actions().at(1)->menu());
+        auto *operation = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        for (int i = 0; i < 3 && operation->activeAction() != h.mnuClear; ++i)
+            QTest::keyClick(operation, Qt::Key_Down);
+        QCOMPARE(operation->activeAction(), h.mnuClear);
+        QTest::keyClick(operation, Qt::Key_Return);
+        QTRY_VERIFY(!h.core->store().isPresent(9));
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    }
+
+    // Tab goes round the controls that take input and never stops on the
+    // status boxes, which only show.
+    void tabSkipsTheStatusBoxes()
+    {
+        Form1Harness h;
+        Form1 &f = *h.form;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        h.Combo1->setFocus();
+        QSet<QWidget *> visited;
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget();
+        }
+        for (QWidget *box : {h.Text1, h.Text2, h.Text3, h.Text4})
+            QVERIFY(!visited.contains(box));
+        for (QWidget *reached :
+             std::initializer_list<QWidget *>{h.Command2, h.Command5, h.RichTextBox1})
+            QVERIFY(visited.contains(reached));
     }
 
     // Read from each of its three places sends the group-count request.

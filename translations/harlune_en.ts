@@ -4,8 +4,8 @@
 <context>
     <name>ChannelPlot</name>
     <message>
-        <source>电流 (A)</source>
-        <translation>Current (A)</translation>
+        <source>电流</source>
+        <translation>Current</translation>
     </message>
 </context>
 <context>
@@ -158,8 +158,68 @@
         <translation>Searching...</translation>
     </message>
     <message>
+        <source>正在保存 %1，保存结束后读取。</source>
+        <translation>Saving %1; Read follows when the save has ended.</translation>
+    </message>
+    <message>
+        <source>正在保存 %1，保存结束后清除数据。</source>
+        <translation>Saving %1; Clear data follows when the save has ended.</translation>
+    </message>
+    <message>
+        <source>正在保存 %1，请等它结束。</source>
+        <translation>Saving %1; please wait until it has ended.</translation>
+    </message>
+    <message>
+        <source>正在保存 %1……</source>
+        <translation>Saving %1...</translation>
+    </message>
+    <message>
+        <source>正在保存 %1，保存结束后退出。</source>
+        <translation>Saving %1; Harlune exits when the save has ended.</translation>
+    </message>
+    <message>
+        <source>串口号</source>
+        <translation>Port number</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>串口状态</source>
+        <translation>Port state</translation>
+    </message>
+    <message>
+        <source>通信状态</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>活动</source>
+        <translation>Activity</translation>
+    </message>
+    <message>
+        <source>数据记录</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>进度</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>状态栏</source>
+        <translation>Status bar</translation>
+    </message>
+    <message>
+        <source>工具栏</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>菜单栏</source>
+        <translation>Menu bar</translation>
+    </message>
+    <message>
         <source>没有可保存的数据：请先读取数据组。</source>
-        <translation>There is no data to save: read the groups first.</translation>
+        <translation>Nothing to save: read some groups first.</translation>
     </message>
 </context>
 <context>
@@ -188,6 +248,14 @@
         <source>取  消</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>%1 第一组</source>
+        <translation>%1 first group</translation>
+    </message>
+    <message>
+        <source>%1 最后一组</source>
+        <translation>%1 last group</translation>
+    </message>
 </context>
 <context>
     <name>LiveTrendWindow</name>
@@ -208,16 +276,16 @@
         <translation>View:</translation>
     </message>
     <message>
-        <source>；“最近 10 分钟”回到滚动显示</source>
-        <translation>; “Last 10 minutes” scrolls again</translation>
-    </message>
-    <message>
         <source>时间</source>
         <translation>Time</translation>
     </message>
     <message>
         <source>通信中断</source>
         <translation>Link lost</translation>
+    </message>
+    <message>
+        <source>%1；“%2”回到滚动显示</source>
+        <translation>%1; &quot;%2&quot; scrolls again</translation>
     </message>
 </context>
 <context>
@@ -245,6 +313,10 @@
     <message>
         <source>保存失败：无法生成图片。</source>
         <translation>Save failed: the picture could not be drawn.</translation>
+    </message>
+    <message>
+        <source>曲线</source>
+        <translation>Plot</translation>
     </message>
 </context>
 <context>
@@ -684,7 +756,7 @@ Do you want to replace it?</translation>
     <message>
         <source>保存失败：无法写入文件“%1”。
 原因：%2</source>
-        <translation>Save failed: cannot write the file “%1”.
+        <translation>Save failed: cannot write the file &quot;%1&quot;.
 Reason: %2</translation>
     </message>
     <message>
@@ -712,7 +784,7 @@ Reason: %2</translation>
     <message>
         <source>保存失败：写入文件“%1”时出错，原有文件保持不变。
 原因：%2</source>
-        <translation>Save failed: an error while writing the file “%1”; the file that was there is unchanged.
+        <translation>Save failed: an error while writing the file &quot;%1&quot;; the file that was there is unchanged.
 Reason: %2</translation>
     </message>
     <message>

@@ -54,7 +54,7 @@ QString OutputFile::writeTo(const QString &path, const RecordStore &store, qint3
                             qint32 count, quint8 secFlag) const
 {
     if (kind_ == Kind::Workbook)
-        return saveWorkbook(store, first, count, secFlag, {path, format_}, [] {});
+        return saveWorkbook(store, first, count, secFlag, {path, format_});
     return save_csv::save(store, first, count, secFlag, path);
 }
 

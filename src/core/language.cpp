@@ -49,6 +49,20 @@ bool loadQtChinese(QTranslator &translator)
     return false;
 }
 
+// A language that is none is told in both, one line each, Chinese first:
+// whoever asked for a language may not read the other one.
+QString inBothLanguages(const char *source, const QString &name, const QString &value)
+{
+    QTranslator english;
+    const QString englishText = english.load(QLatin1String(kProgramEnglish))
+                                    ? english.translate("language", source)
+                                    : QString();
+    const QString chinese = QString::fromUtf8(source).arg(name, value);
+    if (englishText.isEmpty())
+        return chinese;
+    return chinese + QLatin1Char('\n') + englishText.arg(name, value);
+}
+
 }  // namespace
 
 QCommandLineOption declare(QCommandLineParser &parser)
@@ -79,12 +93,12 @@ Choice read(const QCommandLineParser &parser, const QCommandLineOption &option,
     }
     if (given) {
         choice.error =
-            QCoreApplication::translate("language", "%1：'%2' 不是可选的语言，请用 zh 或 en")
-                .arg(QLatin1String("--") + option.names().constFirst(), value);
+            inBothLanguages(QT_TRANSLATE_NOOP("language", "%1：'%2' 不是可选的语言，请用 zh 或 en"),
+                            QLatin1String("--") + option.names().constFirst(), value);
     } else {
-        choice.warning =
-            QCoreApplication::translate("language", "%1：'%2' 不是可选的语言（zh 或 en），使用中文")
-                .arg(QLatin1String(kVariable), value);
+        choice.warning = inBothLanguages(
+            QT_TRANSLATE_NOOP("language", "%1：'%2' 不是可选的语言（zh 或 en），使用中文"),
+            QLatin1String(kVariable), value);
     }
     return choice;
 }

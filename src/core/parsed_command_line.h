@@ -27,14 +27,18 @@ struct Parsed {
     QString text;
 };
 
-// A mistake as the program tells it: "harlune-cli: unknown option 'x'". The
-// options read so far are kept: the language tells the mistake.
+// A mistake as the program tells it: "harlune-cli: unknown option 'x'", each
+// line of it after the program's name. The options read so far are kept: the
+// language tells the mistake.
 template <typename Options>
 Parsed<Options> failure(const char *program, const QString &what, Options options)
 {
     Parsed<Options> result;
     result.options = std::move(options);
-    result.text = QStringLiteral("%1: %2").arg(QLatin1String(program), what);
+    QStringList lines = what.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = QStringLiteral("%1: %2").arg(QLatin1String(program), line);
+    result.text = lines.join(QLatin1Char('\n'));
     return result;
 }
 

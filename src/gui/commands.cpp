@@ -10,8 +10,20 @@ const QString kKeyClear = QStringLiteral("清除");
 const QString kKeyExit = QStringLiteral("退出");
 }  // namespace
 
-void Form1::Command2_Click() { core_->read(); }
-void Form1::Command4_Click() { core_->clearData(); }
+void Form1::Command2_Click()
+{
+    if (!putOffWhileSaving([this] { Command2_Click(); },
+                           tr("正在保存 %1，保存结束后读取。").arg(savingName_)))
+        core_->read();
+}
+
+void Form1::Command4_Click()
+{
+    if (!putOffWhileSaving([this] { Command4_Click(); },
+                           tr("正在保存 %1，保存结束后清除数据。").arg(savingName_)))
+        core_->clearData();
+}
+
 void Form1::Command5_Click() { endProgram(); }
 void Form1::mnuSave_Click() { Command3_Click(); }
 void Form1::mnuExit_Click() { endProgram(); }

@@ -1,7 +1,7 @@
 #include "gui/form1.h"
 
+#include "core/export/background_save.h"
 #include "core/export/export_target.h"
-#include "core/export/save_workbook.h"
 #include "core/product.h"
 #include "gui/panel_status_bar.h"
 #include "gui/save_folder.h"
@@ -12,8 +12,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressBar>
-#include <QScopeGuard>
 #include <QStandardPaths>
+
+#include <utility>
 
 namespace {
 
@@ -34,6 +35,8 @@ QString documentsFolder()
 // name is asked for nor a file written.
 void Form1::Command3_Click()
 {
+    if (putOffWhileSaving({}, tr("正在保存 %1，请等它结束。").arg(savingName_)))
+        return;
     if (!core_->store().anyPresent(core_->lssavesum(), core_->memnum())) {
         dialogs_->message(this, product::title(), tr("没有可保存的数据：请先读取数据组。"),
                           UiSeam::Icon::Information);
@@ -61,24 +64,58 @@ void Form1::Command3_Click()
 
 // Writes the groups lssavesum .. lssavesum + memnum - 1 into a one-sheet
 // workbook: the merged title "Harlune", the header row, one row per group.
-// Any failure is reported to the user and leaves no file behind; a save that
-// worked is told for a few seconds in the status bar's first panel.
+// The rows are written on a thread of their own from a copy of the store, so
+// the window keeps painting and answering; ProgressBar1 follows the rows and
+// the status bar names the file until the save has ended.
 void Form1::exportSheet(const QString &fileName)
 {
+    if (isSaving())
+        return;  // Save waits for the running save's end (Command3_Click)
     const export_target::Target target = export_target::targetFor(fileName);
-    QString failure;
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        failure =
-            saveWorkbook(core_->store(), core_->lssavesum(), core_->memnum(), core_->secFlag(),
-                         target, [this] { ProgressBar1->setVisible(false); });
-    }
-    // The message comes after the wait cursor is gone, so its box shows a normal one.
-    if (!failure.isEmpty()) {
+    savingName_ = QFileInfo(target.path).fileName();
+    save_->start(core_->store(), core_->lssavesum(), core_->memnum(), core_->secFlag(), target);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    StatusBar1->showNotice(1, tr("正在保存 %1……").arg(savingName_), 0);
+}
+
+bool Form1::isSaving() const { return save_->isRunning(); }
+
+void Form1::connectSave()
+{
+    save_ = new BackgroundSave(this);
+    connect(save_, &BackgroundSave::progressChanged, this, [this](int percent) {
+        ProgressBar1->setValue(percent);
+        ProgressBar1->setVisible(true);
+    });
+    connect(save_, &BackgroundSave::rowsWritten, this, [this] { ProgressBar1->setVisible(false); });
+    connect(save_, &BackgroundSave::finished, this, &Form1::showSaveEnd);
+}
+
+// Any failure is reported to the user and leaves no file behind; a save that
+// worked is told for a few seconds in the status bar's first panel. The
+// message comes after the busy cursor is gone, so its box shows a normal one,
+// and a command that waited for the save runs only after it.
+void Form1::showSaveEnd(const QString &failure)
+{
+    QApplication::restoreOverrideCursor();
+    StatusBar1->endNotice();
+    if (!failure.isEmpty())
         dialogs_->message(this, product::title(), failure, UiSeam::Icon::Warning);
-        return;
-    }
-    StatusBar1->showNotice(1, tr("已保存：%1").arg(QFileInfo(target.path).fileName()),
-                           kSavedNoticeMs);
+    else
+        StatusBar1->showNotice(1, tr("已保存：%1").arg(savingName_), kSavedNoticeMs);
+    if (const std::function<void()> waiting = std::exchange(afterSave_, {}))
+        waiting();
+}
+
+// Read and Clear data would change the store the user sees while the file is
+// still being written, and Exit would leave without telling how the save
+// went: each waits for the save's end instead, and the status bar says so.
+bool Form1::putOffWhileSaving(std::function<void()> command, const QString &waiting)
+{
+    if (!isSaving())
+        return false;
+    if (command)
+        afterSave_ = std::move(command);
+    StatusBar1->showNotice(1, waiting, 0);
+    return true;
 }

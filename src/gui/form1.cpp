@@ -9,10 +9,13 @@
 #include "gui/anchored_panel.h"
 #include "gui/fonts.h"
 #include "gui/form2.h"
+#include "gui/named_combo_box.h"
 #include "gui/panel_status_bar.h"
 #include "gui/plots/live_trend_window.h"
 #include "gui/plots/stored_chart_window.h"
+#include "gui/rendered_ink.h"
 #include "gui/twips.h"
+#include "gui/window_log.h"
 #include "platform/rich_text_box.h"
 #include "platform/ui_seam.h"
 
@@ -20,17 +23,24 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -45,8 +55,12 @@ constexpr int kStatusBarHeightTwips = 375;
 // to the caption of the next value ("I2:", "I3:"), 3240 twips from its left.
 constexpr int kLiveValueWidthTwips = 3240;
 
-// The status boxes in the frame "状态信息", as designed.
+// The status boxes in the frame "状态信息", as designed: each 270 twips high,
+// 240 below the one above it.
 constexpr int kStatusBoxHeightTwips = 270;
+constexpr int kStatusBoxStepTwips = 240;
+// However a font draws, a status box never needs more than twice its design height.
+constexpr int kStatusBoxTallest = 2;
 
 constexpr int kTimer1IntervalMs = 70;  // the status display
 
@@ -100,6 +114,7 @@ Form1::Form1(Instrument *core, UiSeam *dialogs, QWidget *parent)
     createToolbar();
     connectEvents();
     connectInstrument();
+    connectSave();
 }
 
 Form1::~Form1() = default;
@@ -117,6 +132,20 @@ void Form1::createMenus()
     mnuTrend = mnuView->addAction(tr("实时曲线"));
     mnuVersion = menuBar()->addMenu(tr("版本"));
     mnuCurrentVersion = mnuVersion->addAction(tr("当前版本"));
+    // The keys of the commands, shown in the menus; the captions stay as
+    // they are, without "(&F)".
+    mnuRead->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuSave->setShortcut(QKeySequence::Save);
+    // Windows has no standard key for Quit; Ctrl+Q is the desktop's everywhere else.
+    mnuExit->setShortcut(QKeySequence(QKeySequence::Quit).isEmpty()
+                             ? QKeySequence(Qt::CTRL | Qt::Key_Q)
+                             : QKeySequence(QKeySequence::Quit));
+    // F10 opens the first menu, as on every desktop; the arrow keys go on
+    // from there.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(mnuFile->menuAction()); });
+
     const std::pair<QObject *, const char *> names[] = {
         {mnuFile, "mnuFile"},
         {mnuSave, "mnuSave"},
@@ -157,8 +186,11 @@ void Form1::createControls()
         AnchoredPanel::Left | AnchoredPanel::Top | AnchoredPanel::Right | AnchoredPanel::Bottom;
     const auto alongBottom = AnchoredPanel::Left | AnchoredPanel::Right | AnchoredPanel::Bottom;
 
+    // The historic labels draw their text from the top of their box: "I1:",
+    // 255 twips high, then stands on one line with "I2:" and "I3:", 375 high.
     auto makeLabel = [&](const QString &caption, int l, int t, int w, int h) {
         auto *label = new QLabel(caption, client_);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         client_->place(label, rect(l, t, w, h));
         return label;
     };
@@ -200,7 +232,7 @@ void Form1::createControls()
     Label1 = new QLabel(QStringLiteral("COM:"), Frame1);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label1->setGeometry(rect(480, 360, 495, 300));
-    Combo1 = new QComboBox(Frame1);
+    Combo1 = new NamedComboBox(Frame1);
     Combo1->setEditable(true);
     Combo1->setEditText(QStringLiteral("1"));
     Combo1->setGeometry(rect(960, 360, 855, 300));
@@ -219,29 +251,28 @@ void Form1::createControls()
     Command5 = makeButton(tr("退  出"), 4560);
 
     Frame3 = new QGroupBox(tr("状态信息"), client_);
-    client_->place(Frame3, rect(10800, 7080, 2535, 1455), bottomRight);
-    // 120 twips lower than designed, below the frame's title. The status
-    // words have descenders in English ("Port open"), which reach lower than
-    // any Chinese glyph: the boxes grow down as far as those need, and only
-    // then.
-    const StatusWords &words = statusWords_;
-    const QStringList statusTexts = {words.portOpen,  words.portClosed, words.linked,
-                                     words.notLinked, words.searching,  words.reading};
-    const int statusFrame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    const int statusHeight = fonts::heightForInk(font(), statusTexts, statusFrame,
-                                                 twips::toPixels(kStatusBoxHeightTwips, dpi));
+    const QRect frame3 = rect(10800, 7080, 2535, 1455);
+    Frame3->setGeometry(frame3);
     auto makeText = [&](const QString &text, int top) {
         auto *t = new QLineEdit(text, Frame3);
-        QRect box = rect(240, top, 2055, kStatusBoxHeightTwips);
-        box.setHeight(statusHeight);
-        t->setGeometry(box);
+        t->setGeometry(rect(240, top, 2055, kStatusBoxHeightTwips));
         paintsItsWholeBox(t);
+        // Shown, not edited: Tab goes past them.
+        t->setReadOnly(true);
+        t->setFocusPolicy(Qt::NoFocus);
         return t;
     };
+    // 120 twips lower than designed, below the frame's title.
     Text1 = makeText(QStringLiteral("COM1"), 360);
     Text2 = makeText(QStringLiteral("Text2"), 600);
     Text3 = makeText(QStringLiteral("Text3"), 840);
     Text4 = makeText(QString(), 1080);
+    placeStatusBoxes();
+    // The frame grows down, into the free room below it, where its boxes need it.
+    const int contentsBottomMargin = Frame3->height() - Frame3->contentsRect().bottom();
+    QRect grown = frame3;
+    grown.setHeight(std::max(frame3.height(), Text4->geometry().bottom() + contentsBottomMargin));
+    client_->place(Frame3, grown, bottomRight);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -274,11 +305,112 @@ void Form1::createControls()
     };
     for (const auto &[object, name] : names)
         object->setObjectName(QLatin1String(name));
+    nameForScreenReaders();
 
-    const QSize panel = client_->sizeHint();
-    designSize_ = QSize(panel.width(),
-                        menuBar()->sizeHint().height() + panel.height() + StatusBar1->height());
-    resize(normalSize());
+    fitToContent();
+}
+
+void Form1::nameForScreenReaders()
+{
+    for (int c = 0; c < 3; ++c) {
+        QLabel *const values[3] = {Label2, Label4, Label5};
+        values[c]->setAccessibleName(QStringLiteral("I%1 %2").arg(c + 1).arg(values[c]->text()));
+    }
+    // Captions point a screen reader at what they name.
+    Label3->setBuddy(Label2);
+    Label6->setBuddy(Label4);
+    Label7->setBuddy(Label5);
+    Label1->setBuddy(Combo1);
+    Combo1->setAccessibleName(tr("串口号"));
+    Combo1->lineEdit()->setAccessibleName(Combo1->accessibleName());
+    Text1->setAccessibleName(tr("串口"));
+    Text2->setAccessibleName(tr("串口状态"));
+    Text3->setAccessibleName(tr("通信状态"));
+    Text4->setAccessibleName(tr("活动"));
+    RichTextBox1->setAccessibleName(tr("数据记录"));
+    ProgressBar1->setAccessibleName(tr("进度"));
+    StatusBar1->setAccessibleName(tr("状态栏"));
+    menuBar()->setAccessibleName(tr("菜单栏"));
+}
+
+// Each status box is drawn over the bottom of the one above it. The design
+// lets them overlap by two pixels, more than Qt's frame line, and the next
+// box then covers the bottom of the text; they share one frame line at most
+// here. A box grows, from its design height, only while the ink of a word it
+// shows (the English ones have descenders: "Port open") does not lie inside
+// its frame, as drawn at the screen's scale; the boxes below move down by
+// as much.
+void Form1::placeStatusBoxes()
+{
+    const double dpi = logicalDpiX();
+    const StatusWords &words = statusWords_;
+    const QStringList shown = {
+        QStringLiteral("COM16"), words.portOpen,  words.portClosed, words.linked,
+        words.notLinked,         words.searching, words.reading};
+    const int frame = Text1->hasFrame() ? style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+    const int designHeight = twips::toPixels(kStatusBoxHeightTwips, dpi);
+    const int overlap = std::min(designHeight - twips::toPixels(kStatusBoxStepTwips, dpi), frame);
+    const auto fits = [&](int height) {
+        for (const QString &word : shown) {
+            const rendered_ink::Rows ink =
+                rendered_ink::inLineEdit(*Text1, word, QSize(Text1->width(), height));
+            if (!ink.isEmpty() && (ink.top < frame || ink.bottom > height - frame))
+                return false;
+        }
+        return true;
+    };
+    int height = designHeight;
+    while (height < kStatusBoxTallest * designHeight && !fits(height))
+        ++height;
+    int top = Text1->y();
+    for (QLineEdit *box : {Text1, Text2, Text3, Text4}) {
+        box->setGeometry(box->x(), top, box->width(), height);
+        top += height - overlap;
+    }
+}
+
+// The window's size in the normal state is its controls' panel and what the
+// window spends around it: the menu bar, the status bar and the frames the
+// style draws, as laid out, not as guessed. Windows' style has other menu
+// and status bar heights than Fusion's, and a size added up from the design
+// left the controls larger than their room, with both scroll bars showing.
+void Form1::fitToContent()
+{
+    if (!client_)
+        return;  // the controls are not made yet
+    ensurePolished();
+    layout()->activate();
+    designSize_ = client_->sizeHint() + (size() - centralWidget()->size());
+    if ((windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0)
+        resize(normalSize());
+}
+
+void Form1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    fitToContent();
+    // Told once the shown window has been laid out.
+    QTimer::singleShot(0, this, [this] {
+        const auto *scroller = qobject_cast<const QScrollArea *>(centralWidget());
+        QStringList bars;
+        if (scroller->horizontalScrollBar()->isVisible())
+            bars << QStringLiteral("horizontal");
+        if (scroller->verticalScrollBar()->isVisible())
+            bars << QStringLiteral("vertical");
+        qCDebug(lcWindow).nospace().noquote()
+            << "fitted: window " << size().width() << "x" << size().height() << ", controls "
+            << client_->sizeHint().width() << "x" << client_->sizeHint().height() << " in "
+            << scroller->viewport()->width() << "x" << scroller->viewport()->height()
+            << ", scroll bars: "
+            << (bars.isEmpty() ? QStringLiteral("none") : bars.join(QStringLiteral(", ")));
+    });
+}
+
+void Form1::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        fitToContent();
 }
 
 QSize Form1::normalSize() const
@@ -305,6 +437,7 @@ void Form1::createToolbar()
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setMovable(false);
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Toolbar1->setAccessibleName(tr("工具栏"));
     client_->place(Toolbar1, twips::toRect(0, 0, kClientWidthTwips, 660, logicalDpiX()),
                    AnchoredPanel::Left | AnchoredPanel::Top | AnchoredPanel::Right);
     // A button's Key is what Toolbar1_ButtonClick routes by: the caption of
@@ -359,8 +492,16 @@ void Form1::connectEvents()
 // However the window closes (Exit, or its title bar), the instrument's work
 // ends and the port is closed before the program ends, so no lock file is left
 // behind, and the read-range dialog goes with the window.
+//
+// A save that runs is let finish first: the window closes when it has told
+// how the save went.
 void Form1::closeEvent(QCloseEvent *event)
 {
+    if (putOffWhileSaving([this] { close(); },
+                          tr("正在保存 %1，保存结束后退出。").arg(savingName_))) {
+        event->ignore();
+        return;
+    }
     if (form2_)
         form2_->close();
     for (QWidget *plot :

@@ -22,6 +22,7 @@ class QPushButton;
 class QTimer;
 class QToolBar;
 class AnchoredPanel;
+class BackgroundSave;
 class Form2;
 class RichTextBox;
 class PanelStatusBar;
@@ -64,8 +65,11 @@ public:
     void mnuChart_Click();  // "曲线图": the chart of the stored groups
     void mnuTrend_Click();  // "实时曲线": the live trend
     void Toolbar1_ButtonClick(const QString &key);
-    // Saves the last read range to `fileName` and says how it went.
+    // Starts saving the last read range to `fileName`; the window says how
+    // it went when the save has ended.
     void exportSheet(const QString &fileName);
+    // From the start of a save until its end has been told.
+    bool isSaving() const;
 
     // The read-range dialog while it is shown.
     Form2 *readRangeDialog() const;
@@ -77,20 +81,34 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void createControls();
     void createMenus();
+    void placeStatusBoxes();
+    void fitToContent();
     void createToolbar();
     void connectEvents();
     void connectInstrument();
+    void connectSave();
     // Read, Save and Clear data on or off, wherever they are.
     void setCommandsEnabled(bool enabled);
     void showGroupCount();
     void showLiveReading(const Instrument::LiveReading &reading);
+    void showLiveValue(int channel, const QString &text);
+    // What a screen reader calls each control.
+    void nameForScreenReaders();
     void showBusy(bool busy);
     void showProgress(int percent);
     void showCompletion();
+    // The save ended: its failure, or the notice of the saved file, then
+    // what waited for it.
+    void showSaveEnd(const QString &failure);
+    // While a save runs, `command` waits for its end, and the status bar
+    // says so with `waiting`; true when it was put off.
+    bool putOffWhileSaving(std::function<void()> command, const QString &waiting);
     // The window's size in the normal state: its design size, made smaller
     // where the screen's free area is smaller.
     QSize normalSize() const;
@@ -139,6 +157,9 @@ private:
     QSize designSize_;     // the window's design size: menu bar, controls and status bar
     AnchoredPanel *client_ = nullptr;  // the controls under the menu bar
     QString lastSaveFolder_;           // where the last Save of this run went
+    BackgroundSave *save_ = nullptr;   // writes the workbook off the window's thread
+    QString savingName_;               // the file name of the save that runs
+    std::function<void()> afterSave_;  // the command that waits for the save's end
     qint64 clockSecond_ = -1;          // the second the status bar's clock shows
     qint16 shownPort_ = 1;             // the port Combo1 last showed: Combo1's text at start
 };

@@ -99,6 +99,14 @@ void Form2::createControls()
     Option2 = new QRadioButton(this);
     place(Option2, 480, 1320, 375, 375);
     Label4 = makeLabel(tr("全部"), 960, 1320, 975, 375);
+    // The option buttons have no caption of their own: a screen reader
+    // calls them, and the range boxes, after the labels beside them.
+    Option1->setAccessibleName(Label1->text());
+    Option2->setAccessibleName(Label4->text());
+    Text1->setAccessibleName(tr("%1 第一组").arg(Label1->text()));
+    Text2->setAccessibleName(tr("%1 最后一组").arg(Label1->text()));
+    Label1->setBuddy(Option1);
+    Label4->setBuddy(Option2);
     Command1 = makeButton(tr("确  定"), 1080);
     Command2 = makeButton(tr("取  消"), 3720);
 

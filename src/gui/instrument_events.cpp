@@ -69,9 +69,20 @@ void Form1::showGroupCount()
 // The value labels keep the one font the window gave them, sized for the widest reading.
 void Form1::showLiveReading(const Instrument::LiveReading &reading)
 {
-    QLabel *const labels[3] = {Label2, Label4, Label5};
     for (int c = 0; c < 3; ++c)
-        labels[c]->setText(reading.texts[c]);
+        showLiveValue(c, reading.texts[c]);
+}
+
+// A screen reader reads each value with its channel ("I1 12.34mA"), which
+// the caption beside it only shows.
+void Form1::showLiveValue(int channel, const QString &text)
+{
+    QLabel *const labels[3] = {Label2, Label4, Label5};
+    QLabel *label = labels[channel];
+    if (label->text() == text)
+        return;
+    label->setText(text);
+    label->setAccessibleName(QStringLiteral("I%1 %2").arg(channel + 1).arg(text));
 }
 
 // The busy lock of a read-out: no commands and no status display until it ends.

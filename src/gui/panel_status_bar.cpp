@@ -42,7 +42,10 @@ void PanelStatusBar::showNotice(int index, const QString &text, int durationMs)
         endNotice();
     noticePanel_ = index;
     panels_[index - 1]->setText(text);
-    noticeTimer_.start(durationMs);
+    if (durationMs > 0)
+        noticeTimer_.start(durationMs);
+    else
+        noticeTimer_.stop();
 }
 
 void PanelStatusBar::endNotice()

@@ -85,8 +85,8 @@ void Form1::showLinkState(bool panelLags)
     if (commOk == 1) {
         setTextIfChanged(Text3, words.linked);
     } else {
-        for (QLabel *l : {Label2, Label4, Label5})
-            setTextIfChanged(l, kNoValue);
+        for (int c = 0; c < 3; ++c)
+            showLiveValue(c, kNoValue);
         setTextIfChanged(Text3, words.notLinked);
     }
     setTextIfChanged(Text4,

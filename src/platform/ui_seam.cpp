@@ -25,11 +25,14 @@ bool WidgetUiSeam::question(QWidget *parent, const QString &title, const QString
 }
 
 std::optional<QString> WidgetUiSeam::saveFileName(QWidget *parent, const QString &startPath,
-                                                  const QStringList &filters)
+                                                  const QStringList &filters, int *chosenFilter)
 {
+    QString filter;
     const QString path = QFileDialog::getSaveFileName(parent, QString(), startPath,
-                                                      filters.join(QStringLiteral(";;")));
+                                                      filters.join(QStringLiteral(";;")), &filter);
     if (path.isEmpty())
         return std::nullopt;
+    if (chosenFilter)
+        *chosenFilter = int(filters.indexOf(filter));
     return path;
 }

@@ -23,9 +23,11 @@ public:
     virtual bool question(QWidget *parent, const QString &title, const QString &text) = 0;
 
     // A modal save dialog. `filters` are Qt filter texts ("Desc (*.ext)").
-    // Returns the chosen path, or nothing when the user cancelled.
+    // Returns the chosen path, or nothing when the user cancelled; the index
+    // of the filter chosen last goes to `chosenFilter` when given.
     virtual std::optional<QString> saveFileName(QWidget *parent, const QString &startPath,
-                                                const QStringList &filters) = 0;
+                                                const QStringList &filters,
+                                                int *chosenFilter = nullptr) = 0;
 };
 
 // The real thing: QMessageBox and QFileDialog.
@@ -34,5 +36,6 @@ public:
     void message(QWidget *parent, const QString &title, const QString &text, Icon icon) override;
     bool question(QWidget *parent, const QString &title, const QString &text) override;
     std::optional<QString> saveFileName(QWidget *parent, const QString &startPath,
-                                        const QStringList &filters) override;
+                                        const QStringList &filters,
+                                        int *chosenFilter = nullptr) override;
 };

@@ -24,6 +24,7 @@ public:
 
     // What the save dialog answers: a path, or nothing for Cancel.
     std::optional<QString> saveAnswer;
+    int saveFilterAnswer = 0;  // the file type chosen, by its place among the filters
     int saveDialogs = 0;
     QString lastSaveStartPath;
     QStringList lastSaveFilters;
@@ -42,8 +43,10 @@ public:
     }
 
     std::optional<QString> saveFileName(QWidget *, const QString &startPath,
-                                        const QStringList &filters) override
+                                        const QStringList &filters, int *chosenFilter) override
     {
+        if (chosenFilter)
+            *chosenFilter = saveFilterAnswer;
         ++saveDialogs;
         lastSaveStartPath = startPath;
         lastSaveFilters = filters;

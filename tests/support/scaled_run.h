@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,13 @@ namespace scaled_run {
 bool isScaled();
 
 // Empty when every function passed at that scale; otherwise the child's report.
-QString failures(const QString &scaleFactor, const QStringList &functions);
+// `environment` holds further NAME=value entries for the child.
+QString failures(const QString &scaleFactor, const QStringList &functions,
+                 const QStringList &environment = {});
+
+// The environment of a child on an offscreen screen of `size` pixels, where
+// the tests run offscreen; under a display server, nothing: its screen is
+// what it is.
+QStringList offscreenScreen(const QSize &size, const QString &folder);
 
 }  // namespace scaled_run

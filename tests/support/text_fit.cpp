@@ -3,9 +3,13 @@
 #include <QAbstractButton>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
+
+#include <algorithm>
+#include <climits>
 
 namespace text_fit {
 
@@ -13,16 +17,21 @@ namespace {
 
 // A box far wider than any text here, to see where the text starts unscrolled.
 constexpr int kWideBoxPixels = 2000;
+// Room above and below a text, to draw it whole.
+constexpr int kRoomAroundPixels = 20;
 
 QString quoted(const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
-// Whether the ink of one vertically centred line of `text` lies inside a box
-// from `top`, `height` high. The ink is that of each character's glyph: the
-// text's tight rectangle reaches down to the base line even for a dash.
-QString inkInside(const QFont &font, const QString &text, qreal top, qreal height)
+// Whether the ink of one line of `text`, vertically centred or drawn from the
+// top, lies inside a box from `top`, `height` high. The ink is that of each
+// character's glyph: the text's tight rectangle reaches down to the base line
+// even for a dash.
+QString inkInside(const QFont &font, const QString &text, qreal top, qreal height,
+                  Qt::Alignment alignment = Qt::AlignVCenter)
 {
     const QFontMetricsF fm(font);
-    const qreal baseline = top + (height - fm.height()) / 2 + fm.ascent();
+    const qreal baseline =
+        top + fm.ascent() + (alignment & Qt::AlignTop ? 0 : (height - fm.height()) / 2);
     QRectF ink;
     for (QChar c : text) {
         if (!c.isSpace())
@@ -51,6 +60,29 @@ qreal cursorAtEnd(const QLineEdit *like, const QString &text, const QSize &size)
     return edit.inputMethodQuery(Qt::ImCursorRectangle).toRectF().left();
 }
 
+// The line edit's box drawn alone at `size`, with `text` and without: the
+// pixels that differ are the text's.
+QImage drawnText(const QLineEdit *like, const QString &text, const QSize &size, bool withText)
+{
+    QLineEdit edit(withText ? text : QString());
+    edit.setFont(like->font());
+    edit.setFrame(like->hasFrame());
+    edit.setAlignment(like->alignment());
+    edit.resize(size);
+    return edit.grab().toImage();
+}
+
+// Pixels of the text's ink in the first `rows` rows of the image's pixels.
+int inkPixels(const QImage &with, const QImage &without, int rows)
+{
+    int count = 0;
+    for (int y = 0; y < std::min(rows, with.height()); ++y) {
+        for (int x = 0; x < with.width(); ++x)
+            count += with.pixel(x, y) != without.pixel(x, y) ? 1 : 0;
+    }
+    return count;
+}
+
 }  // namespace
 
 QString inLabel(const QLabel *label, const QString &text)
@@ -59,19 +91,55 @@ QString inLabel(const QLabel *label, const QString &text)
     const qreal width = QFontMetricsF(label->font()).horizontalAdvance(text);
     if (width > box.width())
         return quoted(text) + QStringLiteral(" needs %1 px, has %2").arg(width).arg(box.width());
-    const QString ink = inkInside(label->font(), text, box.top(), box.height());
+    const QString ink = inkInside(label->font(), text, box.top(), box.height(), label->alignment());
     return ink.isEmpty() ? QString() : quoted(text) + QLatin1Char(' ') + ink;
 }
 
-QString inLineEdit(const QLineEdit *edit, const QString &text)
+QString inLineEdit(const QLineEdit *edit, const QString &text, int visibleHeight)
 {
     if (cursorAtEnd(edit, text, edit->size())
         != cursorAtEnd(edit, text, QSize(kWideBoxPixels, edit->height())))
         return quoted(text) + QStringLiteral(" scrolls in %1 px").arg(edit->width());
-    const int frame =
-        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
-    const QString ink = inkInside(edit->font(), text, frame, edit->height() - 2 * frame);
-    return ink.isEmpty() ? QString() : quoted(text) + QLatin1Char(' ') + ink;
+    // Drawn in a box taller by an even number of pixels, the centred text
+    // moves down by whole pixels and is drawn the same; every pixel of its
+    // ink there must also be drawn in the part of the box that is seen.
+    const QImage with = drawnText(edit, text, edit->size(), true);
+    const QImage without = drawnText(edit, text, edit->size(), false);
+    const QSize tall = edit->size() + QSize(0, 2 * kRoomAroundPixels);
+    const int whole =
+        inkPixels(drawnText(edit, text, tall, true), drawnText(edit, text, tall, false), INT_MAX);
+    const int seenRows =
+        qRound((visibleHeight < 0 ? edit->height() : visibleHeight) * with.devicePixelRatio());
+    const int seen = inkPixels(with, without, seenRows);
+    if (whole == 0 || seen != whole) {
+        return quoted(text)
+               + QStringLiteral(" shows %1 of its %2 ink pixels in the top %3 px of a %4 px box")
+                     .arg(seen)
+                     .arg(whole)
+                     .arg(visibleHeight < 0 ? edit->height() : visibleHeight)
+                     .arg(edit->height());
+    }
+    return {};
+}
+
+int firstInkRow(const QLabel *label)
+{
+    QLabel empty;
+    QLabel drawn(label->text());
+    for (QLabel *l : {&empty, &drawn}) {
+        l->setFont(label->font());
+        l->setAlignment(label->alignment());
+        l->resize(label->size());
+    }
+    const QImage with = drawn.grab().toImage();
+    const QImage without = empty.grab().toImage();
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) != without.pixel(x, y))
+                return int(y / with.devicePixelRatio());
+        }
+    }
+    return -1;
 }
 
 QString inButton(const QAbstractButton *button)

@@ -20,8 +20,13 @@ namespace text_fit {
 QString inLabel(const QLabel *label, const QString &text);
 
 // The line edit shows the text with the cursor at its end without scrolling
-// any of it out of sight, and its ink lies inside the box.
-QString inLineEdit(const QLineEdit *edit, const QString &text);
+// any of it out of sight, and draws all of its ink, as drawn at the screen's
+// scale, in the top `visibleHeight` pixels of the box (all of it when < 0):
+// the part that a box stacked below leaves in sight.
+QString inLineEdit(const QLineEdit *edit, const QString &text, int visibleHeight = -1);
+
+// The first row of the label's drawn text, in the label's pixels; -1 for none.
+int firstInkRow(const QLabel *label);
 
 // The button's caption with its margins fits the button.
 QString inButton(const QAbstractButton *button);

@@ -88,8 +88,7 @@ QString workbookProblem(const export_target::Target &target, qint32 first, qint3
 }
 
 QString saveWorkbook(const RecordStore &store, qint32 first, qint32 count, quint8 secFlag,
-                     const export_target::Target &target, const std::function<void()> &rowsWritten,
-                     FileLayer &files)
+                     const export_target::Target &target, const SaveSteps &steps, FileLayer &files)
 {
     const QString problem = workbookProblem(target, first, count);
     if (!problem.isEmpty())
@@ -97,8 +96,9 @@ QString saveWorkbook(const RecordStore &store, qint32 first, qint32 count, quint
     return scratch_save::save(target.path, files, [&](const QString &scratchDir, QString *failure) {
         const QString workbook = QDir(scratchDir).filePath(QStringLiteral("sheet.xlsx"));
         WorkbookWriter book(workbook, scratchDir);
-        sheet_writer::writeSheet(book, first, std::max(count, 0), secFlag, store);
-        rowsWritten();
+        sheet_writer::writeSheet(book, first, std::max(count, 0), secFlag, store, steps.rowDone);
+        if (steps.rowsWritten)
+            steps.rowsWritten();
         if (!book.close()) {
             *failure = QCoreApplication::translate("save_workbook",
                                                    "保存失败：生成工作簿时出错。\n原因：%1")

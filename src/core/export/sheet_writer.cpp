@@ -7,7 +7,7 @@
 namespace sheet_writer {
 
 void writeSheet(WorkbookWriter &book, qint32 first, qint32 count, quint8 secFlag,
-                const RecordStore &store)
+                const RecordStore &store, const std::function<void(qint32)> &rowDone)
 {
     using Align = WorkbookWriter::Align;
 
@@ -26,6 +26,8 @@ void writeSheet(WorkbookWriter &book, qint32 first, qint32 count, quint8 secFlag
         for (int column = 0; column < sheet_rows::kTextColumnCount; ++column)
             book.writeText(row, column, cells.texts[column], Align::Centre);
         book.writeNumber(row, sheet_rows::kChargeColumn, cells.charge, Align::General);
+        if (rowDone)
+            rowDone(k + 1);
     }
     for (int column = 0; column < sheet_rows::kColumnCount; ++column)
         book.setColumnWidth(column, fit.width(column));

@@ -1,5 +1,7 @@
 #include "gui/plots/channel_plot.h"
 
+#include "gui/plots/engineering_ticks.h"
+
 #include <QToolTip>
 
 namespace {
@@ -15,13 +17,12 @@ constexpr double kFlatSpan = 0.1;
 constexpr double kFlatZeroSpan = 1e-6;
 // A flat line on the logarithmic axis: the axis spans this factor either way.
 constexpr double kFlatLogFactor = 2.0;
-// Nine significant digits: the instrument's five in any of its units.
-constexpr int kTickPrecision = 9;
 
 }  // namespace
 
 ChannelPlot::ChannelPlot(QWidget *parent)
-    : QCustomPlot(parent), linearTicker_(new QCPAxisTicker), logTicker_(new QCPAxisTickerLog)
+    : QCustomPlot(parent), linearTicker_(new engineering_ticks::Linear(QStringLiteral("A"))),
+      logTicker_(new engineering_ticks::Logarithmic(QStringLiteral("A")))
 {
     for (int c = 0; c < kChannels; ++c) {
         QCPGraph *graph = addGraph();
@@ -35,10 +36,8 @@ ChannelPlot::ChannelPlot(QWidget *parent)
         channels_[c] = graph;
     }
     legend->setVisible(true);
-    yAxis->setLabel(tr("电流 (A)"));
-    // Beautified powers of ten ("1·10⁻⁶") for the smallest currents.
-    yAxis->setNumberFormat(QStringLiteral("gb"));
-    yAxis->setNumberPrecision(kTickPrecision);
+    // The ticks carry their unit and prefix ("25 MA", "10 µA").
+    yAxis->setLabel(tr("电流"));
     yAxis->setTicker(linearTicker_);
 
     setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
@@ -97,6 +96,14 @@ void ChannelPlot::fitValues()
 void ChannelPlot::setTipSource(std::function<QString(double key)> tipAt)
 {
     tipAt_ = std::move(tipAt);
+}
+
+QString ChannelPlot::tipText(const QString &head, const std::array<QString, kChannels> &values)
+{
+    QString tip = head;
+    for (int c = 0; c < kChannels; ++c)
+        tip += QStringLiteral("\nI%1  %2").arg(c + 1).arg(values[c].trimmed());
+    return tip;
 }
 
 void ChannelPlot::redraw()

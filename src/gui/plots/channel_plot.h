@@ -26,6 +26,9 @@ public:
     void fitValues();
     // The tip for the point nearest to an X coordinate; an empty text shows none.
     void setTipSource(std::function<QString(double key)> tipAt);
+    // A tip as both windows give it: `head` (which point), then one line
+    // per channel that names it: "I1  12.34mA".
+    static QString tipText(const QString &head, const std::array<QString, kChannels> &values);
     // Redraws now when the plot is on the screen; a hidden plot is drawn
     // when it is shown.
     void redraw();

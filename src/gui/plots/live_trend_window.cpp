@@ -26,7 +26,7 @@ LiveTrendWindow::LiveTrendWindow(const LiveHistory &history, UiSeam &dialogs, QW
     recent_->setToolTip(tr("显示最近 10 分钟，并随新读数滚动"));
     connect(recent_, &QPushButton::clicked, this, [this] { setView(View::Recent); });
     addControl(tr("视图："), recent_);
-    setHint(movingHint() + tr("；“最近 10 分钟”回到滚动显示"));
+    setHint(tr("%1；“%2”回到滚动显示").arg(movingHint(), recent_->text()));
 
     QSharedPointer<QCPAxisTickerDateTime> ticker(new QCPAxisTickerDateTime);
     // The computer's clock, in its own time zone.
@@ -86,10 +86,8 @@ QString LiveTrendWindow::tipAt(double key) const
                       .toString(QStringLiteral("yyyy/MM/dd/HH:mm:ss"));
     if (entry.gap)
         return tip + QLatin1Char('\n') + tr("通信中断");
-    for (int c = 0; c < LiveHistory::kChannels; ++c) {
-        tip += QStringLiteral("\nI%1  %2")
-                   .arg(c + 1)
-                   .arg(reading_format::formatReading(entry.raw[c], entry.status[c]).trimmed());
-    }
-    return tip;
+    std::array<QString, ChannelPlot::kChannels> values;
+    for (int c = 0; c < ChannelPlot::kChannels; ++c)
+        values[c] = reading_format::formatReading(entry.raw[c], entry.status[c]);
+    return ChannelPlot::tipText(tip, values);
 }

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <iterator>
+
 namespace picture_target {
 
 namespace {
@@ -28,14 +30,16 @@ QStringList dialogFilters()
     return filters;
 }
 
-Target targetFor(const QString &chosenPath)
+Target targetFor(const QString &chosenPath, int filter)
 {
     const QString given = QFileInfo(chosenPath).suffix();
     for (const Kind &kind : kKinds) {
         if (given.compare(QLatin1String(kind.suffix), Qt::CaseInsensitive) == 0)
             return {chosenPath, kind.format};
     }
-    return {chosenPath + QLatin1Char('.') + QLatin1String(kKinds[0].suffix), kKinds[0].format};
+    const Kind &chosen =
+        filter >= 0 && filter < int(std::size(kKinds)) ? kKinds[filter] : kKinds[0];
+    return {chosenPath + QLatin1Char('.') + QLatin1String(chosen.suffix), chosen.format};
 }
 
 bool addsSuffix(const QString &chosenPath) { return targetFor(chosenPath).path != chosenPath; }

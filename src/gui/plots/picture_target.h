@@ -13,13 +13,14 @@ enum class Format { Png, Pdf };
 QStringList dialogFilters();
 
 // The file a chosen name is saved as, and its format. The extension decides
-// (case does not matter); a name with neither gets ".png", so the content
-// always matches the name.
+// (case does not matter); a name with neither gets the extension of the file
+// type chosen in the dialog, `filter` of dialogFilters() (PNG when none), so
+// the content always matches the name.
 struct Target {
     QString path;
     Format format = Format::Png;
 };
-Target targetFor(const QString &chosenPath);
+Target targetFor(const QString &chosenPath, int filter = 0);
 // True when the file saved for a chosen name is not the one the dialog showed.
 bool addsSuffix(const QString &chosenPath);
 

@@ -7,15 +7,20 @@
 #include "gui/plots/picture_target.h"
 #include "platform/ui_seam.h"
 
+#include "gui/named_combo_box.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,8 +40,8 @@ QString documentsFolder()
 }  // namespace
 
 PlotWindow::PlotWindow(UiSeam &dialogs, QWidget *mainWindow)
-    : QWidget(nullptr, Qt::Window), dialogs_(dialogs), plot_(new ChannelPlot),
-      bar_(new QHBoxLayout), hint_(new QLabel)
+    : QWidget(nullptr, Qt::Window), dialogs_(dialogs), mainWindow_(mainWindow),
+      plot_(new ChannelPlot), bar_(new QHBoxLayout), hint_(new QLabel)
 {
     // A window of its own, not a child of the main window, which is disabled
     // at times and would disable it too; transient for the main window, so it
@@ -48,7 +53,7 @@ PlotWindow::PlotWindow(UiSeam &dialogs, QWidget *mainWindow)
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(kInitialWidth, kInitialHeight);
 
-    auto *yScale = new QComboBox;
+    auto *yScale = new NamedComboBox;
     yScale->insertItem(kLinearItem, tr("线性"));
     yScale->insertItem(kLogarithmicItem, tr("对数"));
     connect(yScale, &QComboBox::currentIndexChanged, this,
@@ -56,9 +61,10 @@ PlotWindow::PlotWindow(UiSeam &dialogs, QWidget *mainWindow)
     auto *save = new QPushButton(tr("保存图片"));
     connect(save, &QPushButton::clicked, this, &PlotWindow::savePicture);
     hint_->setWordWrap(true);
+    plot_->setAccessibleName(tr("曲线"));
     setHint(movingHint());
 
-    bar_->addWidget(new QLabel(tr("纵轴：")));
+    bar_->addWidget(captionFor(tr("纵轴："), yScale));
     bar_->addWidget(yScale);
     bar_->addWidget(save);
     bar_->addWidget(hint_, 1);
@@ -69,6 +75,10 @@ PlotWindow::PlotWindow(UiSeam &dialogs, QWidget *mainWindow)
 
 void PlotWindow::openOrRaise()
 {
+    if (!placed_) {
+        placeOnScreen();
+        placed_ = true;
+    }
     if (isMinimized())
         showNormal();
     else
@@ -77,10 +87,49 @@ void PlotWindow::openOrRaise()
     activateWindow();
 }
 
+// The first time it opens, the window goes over the middle of the main
+// window, moved and made smaller as far as it must to lie whole, frame and
+// title bar included, in the free area of the main window's screen. A window
+// manager left to itself (openbox) opened it partly below the screen's edge.
+void PlotWindow::placeOnScreen()
+{
+    const QScreen *screen = mainWindow_->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    // This window's frame is not known before it is shown; the main window's,
+    // drawn by the same window manager, is as large.
+    const QMargins frame(mainWindow_->geometry().left() - mainWindow_->frameGeometry().left(),
+                         mainWindow_->geometry().top() - mainWindow_->frameGeometry().top(),
+                         mainWindow_->frameGeometry().right() - mainWindow_->geometry().right(),
+                         mainWindow_->frameGeometry().bottom() - mainWindow_->geometry().bottom());
+    const QSize inside = room.marginsRemoved(frame).size();
+    resize(size().boundedTo(inside).expandedTo(minimumSizeHint().boundedTo(inside)));
+    QRect outer(QPoint(), size().grownBy(frame));
+    outer.moveCenter(mainWindow_->frameGeometry().center());
+    outer.moveLeft(std::clamp(outer.left(), room.left(), room.right() + 1 - outer.width()));
+    outer.moveTop(std::clamp(outer.top(), room.top(), room.bottom() + 1 - outer.height()));
+    // The inside's place, frame aside: where a frame is not known yet, a
+    // move() of the window is taken for its inside on some systems.
+    setGeometry(outer.marginsRemoved(frame));
+}
+
 void PlotWindow::addControl(const QString &caption, QWidget *control)
 {
-    bar_->insertWidget(ownControls_++, new QLabel(caption));
+    bar_->insertWidget(ownControls_++, captionFor(caption, control));
     bar_->insertWidget(ownControls_++, control);
+}
+
+// A caption that a screen reader reads as the control's name.
+QLabel *PlotWindow::captionFor(const QString &caption, QWidget *control)
+{
+    auto *label = new QLabel(caption);
+    label->setBuddy(control);
+    QString name = caption;
+    while (name.endsWith(QLatin1Char(':')) || name.endsWith(QChar(u'：')))
+        name.chop(1);
+    control->setAccessibleName(name);
+    return label;
 }
 
 void PlotWindow::setHint(const QString &hint) { hint_->setText(hint); }
@@ -94,12 +143,13 @@ void PlotWindow::savePicture()
 {
     const QString folder = pictureFolder_.isEmpty() ? documentsFolder() : pictureFolder_;
     const QString suggested = QDir(folder).filePath(pictureName() + QStringLiteral(".png"));
+    int filter = 0;
     const std::optional<QString> chosen =
-        dialogs_.saveFileName(this, suggested, picture_target::dialogFilters());
+        dialogs_.saveFileName(this, suggested, picture_target::dialogFilters(), &filter);
     if (!chosen)
         return;
     pictureFolder_ = QFileInfo(*chosen).absolutePath();
-    const picture_target::Target target = picture_target::targetFor(*chosen);
+    const picture_target::Target target = picture_target::targetFor(*chosen, filter);
     // The dialog asked before replacing the file it showed; a name that gets
     // ".png" only now names another file, so the question is asked here.
     if (picture_target::addsSuffix(*chosen)) {

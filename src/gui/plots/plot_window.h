@@ -40,11 +40,15 @@ private:
     // Writes the picture to `path` through a scratch file; the failure in the
     // user's words, or an empty text.
     QString writePicture(const QString &path, bool pdf);
+    void placeOnScreen();
+    static QLabel *captionFor(const QString &caption, QWidget *control);
 
     UiSeam &dialogs_;
+    QWidget *mainWindow_;
     ChannelPlot *plot_;
     QHBoxLayout *bar_;
     int ownControls_ = 0;  // the window's own controls, at the bar's start
     QLabel *hint_;
     QString pictureFolder_;  // where the last picture of this run went
+    bool placed_ = false;    // placed on the screen when it first opened
 };

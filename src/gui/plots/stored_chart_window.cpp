@@ -1,9 +1,12 @@
 #include "gui/plots/stored_chart_window.h"
 
+#include "core/export/sheet_rows.h"
 #include "core/product.h"
+#include "core/records/reading_format.h"
 #include "core/records/record_store.h"
-#include "core/records/record_table.h"
 #include "gui/plots/channel_plot.h"
+
+#include "gui/named_combo_box.h"
 
 #include <QComboBox>
 
@@ -17,17 +20,11 @@ constexpr int kTimeItem = 1;
 // Group numbers are whole: ticks at whole multiples of one.
 constexpr double kGroupTickStep = 1.0;
 
-QString tipOf(const QString &record)
-{
-    // Fixed pitch keeps the fields where the table has them.
-    return QStringLiteral("<pre>%1</pre>").arg(record.toHtmlEscaped());
-}
-
 }  // namespace
 
 StoredChartWindow::StoredChartWindow(const RecordStore &store, UiSeam &dialogs, QWidget *mainWindow)
     : PlotWindow(dialogs, mainWindow), store_(store), series_(store, plot()->channels()),
-      xAxisChoice_(new QComboBox)
+      xAxisChoice_(new NamedComboBox)
 {
     setWindowTitle(tr("曲线图") + QStringLiteral(" - ") + product::title());
     xAxisChoice_->setObjectName(QStringLiteral("xAxisChoice"));
@@ -149,5 +146,12 @@ QString StoredChartWindow::tipAt(double key) const
     const std::optional<qint32> group = series_.nearestGroup(key);
     if (!group || !store_.isPresent(*group))
         return QString();
-    return tipOf(record_table::recordText(*group, store_.recordAt(*group), series_.secFlag()));
+    const GroupRecord record = store_.recordAt(*group);
+    std::array<QString, ChannelPlot::kChannels> values;
+    for (int c = 0; c < ChannelPlot::kChannels; ++c)
+        values[c] = reading_format::formatReading(record.val[c], record.stat[c]);
+    return ChannelPlot::tipText(QStringLiteral("NO:%1  %2")
+                                    .arg(*group)
+                                    .arg(sheet_rows::timeText(record, series_.secFlag()).trimmed()),
+                                values);
 }
