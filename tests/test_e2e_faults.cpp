@@ -18,7 +18,9 @@ using Phase = Instrument::ReadPhase;
 // The watchdog's tick, shortened for the test: 31 ticks make 0.62 s instead of 31 s.
 constexpr int kTestWatchdogTickMs = 20;
 constexpr int kShortWatchdogPeriodMs = 31 * kTestWatchdogTickMs;
-constexpr int kQueuedReplyGapMs = 20;
+// Longer than the framing's longest quiet window, so that a reply queued
+// behind a slow one is a delivery of its own.
+constexpr int kQueuedReplyGapMs = read_out::kQuietCeilingMs + 50;
 // A port that died is noticed well before the watchdog's 31 s, also on a busy machine.
 constexpr int kPortLossNoticedMs = 10000;
 // A spinning event loop takes a whole core; an idle one takes a few percent at most.
@@ -187,7 +189,7 @@ private slots:
         QVERIFY2(w.readRange(QStringLiteral("1"), QStringLiteral("3000"), &why), qPrintable(why));
         // Replies that queue up behind a slow one follow it a turnaround
         // later: longer than the quiet window, so each looks like a reply of
-        // its own. (Set once linked: the search waits 20 ms on each port.)
+        // its own. (Set once linked: the search waits on each port.)
         w.instrument->setTurnaround(kQueuedReplyGapMs);
         ShortWatchdog watchdog(*w.core);
         QVERIFY(waitUntil([&] { return ended(w); }, 30000));

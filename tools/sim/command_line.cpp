@@ -53,7 +53,7 @@ const OptionSpec kOptions[] = {
      "host's watchdog)"},
     {"late-twice-block", "K",
      "hold back the K-th block reply until the next block request "
-     "comes, then send it twice, 50 ms apart (a late reply "
+     "comes, then send it twice, 150 ms apart (a late reply "
      "delivered twice)"},
     {"slow-ms", "MS", "how late --slow-block answers, in milliseconds (default 33000)"},
     {"garbage-every", "SECONDS", "send a few stray bytes every so many seconds"},

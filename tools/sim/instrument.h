@@ -17,8 +17,9 @@ constexpr int kDefaultSlowMs = 33000;
 // Stray bytes put in front of a block reply.
 constexpr int kStrayBytes = 3;
 // Between the two copies of a reply delivered twice: longer than a host needs
-// to see that a reply has ended, so the second copy looks like a reply of its own.
-constexpr int kCopyGapMs = 50;
+// to see that a reply has ended (Harlune waits at most 100 ms of quiet line),
+// so the second copy looks like a reply of its own.
+constexpr int kCopyGapMs = 150;
 
 // Faults of block replies. Each names the block request it hits, counted from
 // 1 over all block requests heard (re-sends included); 0 means none.

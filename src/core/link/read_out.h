@@ -27,10 +27,20 @@ constexpr int kUnknownAdapterPauseMs = 24;
 // Recent deliveries whose longest pause sets the window: a single hold-up
 // of the host's event loop does not slow the rest of a long read-out.
 constexpr int kPausesRemembered = 4;
+// The longest window: it outlasts the pauses of an adapter whose latency
+// timer was raised to 60 ms. Longer pauses are the host's own hold-ups (a
+// busy event loop hands over a burst at once), and waiting them out after
+// every block would slow a whole read-out for one hiccup.
+constexpr int kQuietCeilingMs = 100;
 
 // The quiet window for deliveries whose longest pause between pieces is
-// `pauseMs`: half as long again as that pause, above the floor.
-constexpr int quietWindowMs(int pauseMs) { return kQuietFloorMs + pauseMs * 3 / 2; }
+// `pauseMs`: half as long again as that pause, above the floor and at most
+// the ceiling.
+constexpr int quietWindowMs(int pauseMs)
+{
+    const int window = kQuietFloorMs + pauseMs * 3 / 2;
+    return window < kQuietCeilingMs ? window : kQuietCeilingMs;
+}
 
 // A reply that stopped short stays short: while bytes flow, a serial adapter
 // hands them over every few milliseconds (16 ms at most for the slowest USB
