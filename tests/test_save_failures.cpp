@@ -93,6 +93,11 @@ public:
     {
         return real_.createNew(path, handle);
     }
+    int openAppend(const QString &path, Handle *handle) override
+    {
+        return real_.openAppend(path, handle);
+    }
+    int truncate(Handle handle, qint64 size) override { return real_.truncate(handle, size); }
     int write(Handle handle, const char *data, qint64 size, qint64 *written) override
     {
         ++writes_;
