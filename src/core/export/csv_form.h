@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QLocale>
+#include <QMetaType>
 
 // The two forms of every CSV Harlune writes (a read-out's groups, live
 // readings, a recording).
@@ -29,6 +30,8 @@ struct CsvForm {
     }
     bool operator!=(const CsvForm &other) const { return !(*this == other); }
 };
+
+Q_DECLARE_METATYPE(CsvForm)
 
 namespace csv_form {
 
