@@ -7,8 +7,8 @@
 
 #include "core/export/csv_rows.h"
 #include "core/recording/recording_file.h"
-#include "core/recording/recording_lines.h"
 #include "support/core_harness.h"
+#include "support/recording_check.h"
 #include "support/sheet_reader.h"
 #include "support/tmpfs.h"
 
@@ -127,25 +127,7 @@ struct Bench {
         h.core->openPort();
         h.link();
     }
-    // Every line of the file: the kind ('r' a reading, 'g' a gap), in order,
-    // after checking each one's time rises and each reading is the history's.
-    QString kinds(const QString &file)
-    {
-        const recording_file::Loaded loaded = recording_file::read(file);
-        if (loaded.end != recording_file::End::Whole)
-            return QStringLiteral("not whole: ") + loaded.note();
-        QString kinds;
-        qint64 last = std::numeric_limits<qint64>::min();
-        for (const QByteArray &line : linesOf(file).mid(1)) {
-            recording_lines::LocalClock clock;
-            LiveHistory::Entry entry;
-            if (!recording_lines::parse(line, {}, clock, &entry) || entry.msecsSinceEpoch <= last)
-                return QStringLiteral("bad line ") + QString::fromLatin1(line);
-            last = entry.msecsSinceEpoch;
-            kinds += entry.gap ? QLatin1Char('g') : QLatin1Char('r');
-        }
-        return kinds;
-    }
+    QString kinds(const QString &file) const { return recordingKinds(file); }
 
     CoreHarness h;
     Recorder recorder;

@@ -39,17 +39,20 @@ QString description()
                        "只有数据。\n"
                        "\n"
                        "命令：\n"
-                       "  find                        像窗口一样查找 COM1..COM16，输出\n"
+                       "  find [--json]               像窗口一样查找 COM1..COM16，输出\n"
                        "                              \"COM<n> <设备>\" 后退出\n"
-                       "  live [--count N] [--csv]    每个实时读数（每 500 毫秒）输出一行，\n"
-                       "                              共 N 行，或直到 Ctrl+C\n"
+                       "  live [--count N] [--duration S] [--csv | --json] [-o FILE [--append]]\n"
+                       "                              每个实时读数（每 500 毫秒）输出一行，\n"
+                       "                              共 N 行或 S 秒，或直到 Ctrl+C；有 -o 时\n"
+                       "                              把每个读数记录到 CSV 文件 FILE，标准输出上\n"
+                       "                              只有 --csv 或 --json 要求的行\n"
                        "  read [--range A-B | --all] -o FILE [--seconds | --no-seconds] [--quiet]\n"
                        "                              读取第 A..B 组（两端顺序不限）或所有存储的\n"
                        "                              数据组并写入 FILE；格式由扩展名决定：\n"
                        "                              .xlsx .xls .xlsm 与窗口的保存相同，.csv，\n"
                        "                              或用 \"-\" 把 CSV 写到标准输出；进度显示在\n"
                        "                              标准错误上\n"
-                       "  count                       输出存储的数据组数");
+                       "  count [--json]              输出存储的数据组数");
 }
 
 QString epilogue()
@@ -61,8 +64,15 @@ QString epilogue()
         "读到的数据组一行。time 为 ISO 8601（2001-11-15T14:20:41，不带秒时为\n"
         "2001-11-15T14:20）；i1_a 到 i3_a 是以安培为单位的电流，写成普通小数，\n"
         "OL、err 和没有单位的读数为空；i1 到 i3 是表格显示的文字（28mA、OL、err）。\n"
-        "live --csv 输出 time,i1_a,i2_a,i3_a,i1,i2,i3，时间为计算机的本地时间，\n"
-        "ISO 8601 格式，精确到毫秒。\n"
+        "live --csv 和 live -o 的记录都是 time,i1_a,i2_a,i3_a,i1,i2,i3，时间为计算机\n"
+        "的本地时间，ISO 8601 格式，精确到毫秒，带 UTC 偏移\n"
+        "（2026-12-11T14:03:07.500+08:00）。记录中，断线和暂停的轮询是只有时间、\n"
+        "其余为空的一行；每行写入时即交给系统，每 5 秒同步到磁盘。记录不覆盖已有的\n"
+        "文件：--append 接着同样格式的记录写下去。--json 每个读数输出一个对象，字段\n"
+        "与 CSV 相同，没有的电流为 null；find 和 count 输出一个对象。\n"
+        "--spreadsheet 把 CSV 写成给电子表格程序的格式：带 UTF-8 BOM，用本机区域\n"
+        "设置的列表分隔符和小数点（例如德语为 ; 和 ,），时间写成电子表格能识别的\n"
+        "2026-12-11 14:03:07.500（本地时间）。\n"
         "\n"
         "退出码：\n"
         "  0  成功\n"
@@ -70,7 +80,8 @@ QString epilogue()
         "  3  --timeout 之内没有仪器应答\n"
         "  4  仪器断开或不再应答、数据连续出错，或先收到了 Ctrl+C 或 SIGTERM；\n"
         "     read 仍把读到的数据组写入 FILE，消息会写明是哪些组\n"
-        "  5  无法写入 FILE；同名的原有文件保持不变\n"
+        "  5  无法写入 FILE；同名的原有文件保持不变（live -o：记录停止，文件到最后\n"
+        "     一行完整的读数为止）\n"
         "\n"
         "在 Windows 上，端口 n 就是 COMn。在其他系统上，它是端口目录（--port-dir，\n"
         "否则为环境变量 HARLUNE_PORT_DIR）中的条目 COMn；没有端口目录时：\n"
@@ -106,8 +117,9 @@ std::optional<int> positiveWhole(const QString &text)
     return ok && n >= 1 ? std::optional<int>(n) : std::nullopt;
 }
 
-// Seconds as milliseconds: a number above 0 that a timer can wait.
-std::optional<int> timeoutMs(const QString &text)
+// Seconds as milliseconds: a number above 0 that a timer can wait
+// (--timeout, --duration).
+std::optional<int> secondsAsMs(const QString &text)
 {
     bool ok = false;
     const double seconds = text.toDouble(&ok);
@@ -150,8 +162,24 @@ struct Declared {
         QCoreApplication::translate("cli_options", "read：所有存储的数据组（默认）。")};
     QCommandLineOption output{
         {QStringLiteral("o"), QStringLiteral("output")},
-        QCoreApplication::translate("cli_options", "read：把数据组写入 <file>。"),
+        QCoreApplication::translate("cli_options",
+                                    "read：把数据组写入 <file>；live：把读数记录到 <file>。"),
         QStringLiteral("file")};
+    QCommandLineOption duration{QStringLiteral("duration"),
+                                QCoreApplication::translate("cli_options", "live：<s> 秒后停止。"),
+                                QStringLiteral("s")};
+    QCommandLineOption append{
+        QStringLiteral("append"),
+        QCoreApplication::translate("cli_options", "live -o：接着已有的记录写下去，而不是拒绝。")};
+    QCommandLineOption json{
+        QStringLiteral("json"),
+        QCoreApplication::translate(
+            "cli_options", "live：每个读数输出一个 JSON 对象；find、count：输出一个对象。")};
+    QCommandLineOption spreadsheet{
+        QStringLiteral("spreadsheet"),
+        QCoreApplication::translate("cli_options",
+                                    "CSV 给电子表格用：BOM、本机的列表分隔符和小数点、电子表格"
+                                    "能识别的时间。")};
     QCommandLineOption withSeconds{
         QStringLiteral("seconds"),
         QCoreApplication::translate("cli_options", "read：时间带秒，不论仪器怎样设置。")};
@@ -162,12 +190,24 @@ struct Declared {
         QStringLiteral("quiet"),
         QCoreApplication::translate("cli_options", "read：不在标准错误上显示进度。")};
 
-    // Each command's own options, and the command each belongs to.
-    const std::vector<std::pair<const QCommandLineOption *, Command>> commandOptions{
-        {&count, Command::Live},          {&csv, Command::Live},
-        {&range, Command::Read},          {&all, Command::Read},
-        {&output, Command::Read},         {&withSeconds, Command::Read},
-        {&withoutSeconds, Command::Read}, {&quiet, Command::Read},
+    // The commands' own options, each with the commands it belongs to.
+    struct CommandOption {
+        const QCommandLineOption *option;
+        std::vector<Command> commands;
+    };
+    const std::vector<CommandOption> commandOptions{
+        {&count, {Command::Live}},
+        {&csv, {Command::Live}},
+        {&duration, {Command::Live}},
+        {&append, {Command::Live}},
+        {&json, {Command::Live, Command::Find, Command::Count}},
+        {&spreadsheet, {Command::Live, Command::Read}},
+        {&output, {Command::Live, Command::Read}},
+        {&range, {Command::Read}},
+        {&all, {Command::Read}},
+        {&withSeconds, {Command::Read}},
+        {&withoutSeconds, {Command::Read}},
+        {&quiet, {Command::Read}},
     };
 };
 
@@ -182,7 +222,28 @@ QString readLive(const QCommandLineParser &parser, const Declared &d, Options *o
                 .arg(parser.value(d.count));
         options->count = *n;
     }
+    if (parser.isSet(d.duration)) {
+        const std::optional<int> ms = secondsAsMs(parser.value(d.duration));
+        if (!ms)
+            return QCoreApplication::translate("cli_options",
+                                               "--duration 需要大于 0 的秒数，不是 '%1'")
+                .arg(parser.value(d.duration));
+        options->durationMs = *ms;
+    }
     options->csv = parser.isSet(d.csv);
+    options->json = parser.isSet(d.json);
+    if (options->csv && options->json)
+        return QCoreApplication::translate("cli_options", "--csv 和 --json 不能同时使用");
+    options->output = parser.value(d.output);
+    if (options->output == QLatin1String("-"))
+        return QCoreApplication::translate("cli_options",
+                                           "live -o 需要一个文件名；标准输出用 --csv 或 --json");
+    options->append = parser.isSet(d.append);
+    if (options->append && options->output.isEmpty())
+        return QCoreApplication::translate("cli_options", "--append 需要 -o FILE");
+    options->spreadsheet = parser.isSet(d.spreadsheet);
+    if (options->spreadsheet && !options->csv && options->output.isEmpty())
+        return QCoreApplication::translate("cli_options", "--spreadsheet 只用于 --csv 或 -o FILE");
     return QString();
 }
 
@@ -217,6 +278,9 @@ QString readRead(const QCommandLineParser &parser, const Declared &d, Options *o
     if (parser.isSet(d.withoutSeconds))
         options->seconds = Seconds::Without;
     options->quiet = parser.isSet(d.quiet);
+    options->spreadsheet = parser.isSet(d.spreadsheet);
+    if (options->spreadsheet && !OutputFile::forPath(options->output)->isCsv())
+        return QCoreApplication::translate("cli_options", "--spreadsheet 只用于 CSV（.csv 或 -）");
     return QString();
 }
 
@@ -224,7 +288,7 @@ QString readRead(const QCommandLineParser &parser, const Declared &d, Options *o
 QString readCommon(const QCommandLineParser &parser, const Declared &d, Options *options)
 {
     if (parser.isSet(d.timeout)) {
-        const std::optional<int> ms = timeoutMs(parser.value(d.timeout));
+        const std::optional<int> ms = secondsAsMs(parser.value(d.timeout));
         if (!ms)
             return QCoreApplication::translate("cli_options",
                                                "--timeout 需要大于 0 的秒数，不是 '%1'")
@@ -266,8 +330,8 @@ Parsed parse(const QStringList &arguments, const QProcessEnvironment &environmen
     const port_options::Declared ports = port_options::declare(parser);
     parser.addOption(d.timeout);
     const QCommandLineOption language = language::declare(parser);
-    for (const auto &[option, owner] : d.commandOptions)
-        parser.addOption(*option);
+    for (const Declared::CommandOption &o : d.commandOptions)
+        parser.addOption(*o.option);
 
     const bool parsed = parser.parse(arguments);
     Parsed result;
@@ -296,11 +360,13 @@ Parsed parse(const QStringList &arguments, const QProcessEnvironment &environmen
         wrong = port_options::read(parser, ports, &options);
     if (wrong.isEmpty())
         wrong = readCommon(parser, d, &options);
-    for (const auto &[option, owner] : d.commandOptions) {
-        if (wrong.isEmpty() && parser.isSet(*option) && owner != options.command)
+    for (const Declared::CommandOption &o : d.commandOptions) {
+        if (wrong.isEmpty() && parser.isSet(*o.option)
+            && std::find(o.commands.begin(), o.commands.end(), options.command) == o.commands.end())
             wrong = QCoreApplication::translate("cli_options", "--%1 不是 %2 的选项")
-                        .arg(option->names().constLast(), parser.positionalArguments().first());
+                        .arg(o.option->names().constLast(), parser.positionalArguments().first());
     }
+    options.json = parser.isSet(d.json);
     if (wrong.isEmpty() && options.command == Command::Live)
         wrong = readLive(parser, d, &options);
     if (wrong.isEmpty() && options.command == Command::Read)

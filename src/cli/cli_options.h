@@ -42,13 +42,19 @@ struct Options : port_options::Ports {
     QString languageWarning;  // HARLUNE_LANGUAGE named no language
 
     // live
-    int count = 0;  // readings to print; 0 for no end
+    int count = 0;       // readings to print; 0 for no end
+    int durationMs = 0;  // --duration; 0 for no end
     bool csv = false;
+    bool append = false;  // -o goes on after an existing recording
+    // live, find and count: JSON objects
+    bool json = false;
+    // live --csv, live -o and read's CSV: the spreadsheet form
+    bool spreadsheet = false;
 
     // read
     bool all = true;             // every stored group, unless a range is given
     QString rangeFrom, rangeTo;  // --range A-B as the read-range dialog's two boxes
-    QString output;              // -o FILE
+    QString output;              // -o FILE; live's recording too
     Seconds seconds = Seconds::AsInstrument;
     bool quiet = false;  // no progress
 };

@@ -1,6 +1,7 @@
 #include "cli/cli_session.h"
 
 #include "core/export/csv_rows.h"
+#include "core/export/json_rows.h"
 #include "core/link/read_plan.h"
 #include "core/records/group_record.h"
 #include "core/records/reading_format.h"
@@ -9,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -34,10 +37,22 @@ ProgressReport::Style progressStyle(const cli_options::Options &options)
 }  // namespace
 
 CliSession::CliSession(Instrument &core, const cli_options::Options &options, QObject *parent)
-    : QObject(parent), core_(core), options_(options), progress_(progressStyle(options))
+    : QObject(parent), core_(core), options_(options), progress_(progressStyle(options)),
+      csvForm_(options.spreadsheet ? csv_form::spreadsheetHere() : csv_form::machine())
 {
     if (options_.command == cli_options::Command::Read)
         output_ = OutputFile::forPath(options_.output);
+    if (options_.command == cli_options::Command::Live && !options_.output.isEmpty()) {
+        recorder_ = std::make_unique<Recorder>(core_);
+        // A full disk ends the run; the file ends at its last whole line.
+        connect(recorder_.get(), &Recorder::stopped, this, [this](const QString &failure) {
+            if (!failure.isEmpty())
+                finish(cli_options::kExitNotWritten, failure);
+        });
+    }
+    duration_.setSingleShot(true);
+    duration_.setTimerType(Qt::PreciseTimer);
+    connect(&duration_, &QTimer::timeout, this, &CliSession::stop);
     deadline_.setSingleShot(true);
     deadline_.setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5 % early
     deadline_.setInterval(options_.timeoutMs);
@@ -72,8 +87,47 @@ void CliSession::start()
             return;
         }
     }
+    if (recorder_ && !startRecording())
+        return;
+    if (options_.durationMs > 0)
+        duration_.start(options_.durationMs);
     deadline_.start();
     core_.load();
+}
+
+bool CliSession::startRecording()
+{
+    const QString path = options_.output;
+    if (!options_.append && QFileInfo::exists(path)) {
+        finish(cli_options::kExitNotWritten,
+               tr("文件“%1”已存在；用 --append 接着记录，或换一个文件名。")
+                   .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    const QString failure =
+        recorder_->start(path, {csvForm_, options_.append ? Recorder::Existing::Append
+                                                          : Recorder::Existing::Refuse});
+    if (!failure.isEmpty()) {
+        finish(cli_options::kExitNotWritten, failure);
+        return false;
+    }
+    say(tr("正在记录到 %1").arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
+int CliSession::endRecording(int code)
+{
+    if (!recorder_ || !recorder_->isRecording())
+        return code;
+    const QString failure = recorder_->stop();
+    if (!failure.isEmpty()) {
+        say(failure);
+        return cli_options::kExitNotWritten;
+    }
+    say(tr("已记录 %1 个读数：%2")
+            .arg(recorder_->readings())
+            .arg(QDir::toNativeSeparators(recorder_->path())));
+    return code;
 }
 
 void CliSession::stop()
@@ -112,7 +166,10 @@ void CliSession::onLinkChanged(bool linked)
     switch (options_.command) {
     case cli_options::Command::Find:
         console_output::print(
-            stdout, QStringLiteral("COM%1 %2\n").arg(port).arg(core_.serial().deviceName()));
+            stdout,
+            options_.json
+                ? QString::fromUtf8(json_rows::foundObject(port, core_.serial().deviceName()))
+                : QStringLiteral("COM%1 %2\n").arg(port).arg(core_.serial().deviceName()));
         finish(cli_options::kExitSuccess);
         return;
     case cli_options::Command::Count:
@@ -129,7 +186,10 @@ void CliSession::onLinkChanged(bool linked)
         if (linkedBefore_)
             say(tr("已重新连接：COM%1").arg(port));
         else if (options_.csv)
-            console_output::print(stdout, QString::fromLatin1(csv_rows::liveHeader() + '\n'));
+            // The byte order mark as a character: QString::fromUtf8 drops it.
+            console_output::print(stdout,
+                                  (csvForm_.spreadsheet ? QString(QChar::ByteOrderMark) : QString())
+                                      + QString::fromUtf8(csv_rows::liveHeader(csvForm_) + '\n'));
         linkedBefore_ = true;
         return;
     }
@@ -149,7 +209,9 @@ void CliSession::onGroupCount(qint32 savesum)
         return;
     deadline_.stop();
     if (options_.command == cli_options::Command::Count) {
-        console_output::print(stdout, QString::number(savesum) + QLatin1Char('\n'));
+        console_output::print(stdout, options_.json
+                                          ? QString::fromUtf8(json_rows::countObject(savesum))
+                                          : QString::number(savesum) + QLatin1Char('\n'));
         finish(cli_options::kExitSuccess);
         return;
     }
@@ -194,8 +256,10 @@ void CliSession::onLiveReading(const Instrument::LiveReading &reading)
     const LiveHistory::Entry &entry = core_.liveHistory().at(core_.liveHistory().size() - 1);
     QString text;
     if (options_.csv) {
-        text = QString::fromLatin1(csv_rows::liveLine(entry));
-    } else {
+        text = QString::fromUtf8(csv_rows::liveLine(entry, csvForm_));
+    } else if (options_.json) {
+        text = QString::fromUtf8(json_rows::liveObject(entry));
+    } else if (!recorder_) {
         text = QDateTime::fromMSecsSinceEpoch(entry.msecsSinceEpoch).toString(kLiveTimeFormat);
         for (int c = 0; c < LiveHistory::kChannels; ++c)
             text += QStringLiteral("  I%1: %2")
@@ -204,8 +268,9 @@ void CliSession::onLiveReading(const Instrument::LiveReading &reading)
         text += QLatin1Char('\n');
     }
     ++livePrinted_;
-    // A reader that went away (| head) has what it wanted.
-    const bool delivered = console_output::print(stdout, text);
+    // A reader that went away (| head) has what it wanted. A recording
+    // prints only what --csv or --json asks for.
+    const bool delivered = text.isEmpty() || console_output::print(stdout, text);
     if (!delivered || (options_.count > 0 && livePrinted_ >= options_.count))
         finish(cli_options::kExitSuccess);
 }
@@ -241,7 +306,8 @@ void CliSession::writeAndFinish(int code, const QString &message)
     endWith(message, [this, code] {
         // The instrument cut the range at the last group stored.
         const qint32 groups = std::max(core_.memnum(), 0);
-        const QString failure = output_->write(core_.store(), core_.lssavesum(), groups, secFlag());
+        const QString failure =
+            output_->write(core_.store(), core_.lssavesum(), groups, secFlag(), csvForm_);
         if (!failure.isEmpty()) {
             say(failure);
             return cli_options::kExitNotWritten;
@@ -259,10 +325,11 @@ void CliSession::endWith(const QString &message, const std::function<int()> &las
     stage_ = Stage::Done;
     later([this, message, lastStep] {
         deadline_.stop();
+        duration_.stop();
         progress_.end();
         core_.shutDown();  // the port is free before the file is written
         say(message);
-        QCoreApplication::exit(lastStep());
+        QCoreApplication::exit(endRecording(lastStep()));
     });
 }
 

@@ -40,17 +40,17 @@ QString OutputFile::problem(qint32 first, qint32 count) const
     return QString();
 }
 
-QString OutputFile::write(const RecordStore &store, qint32 first, qint32 count,
-                          quint8 secFlag) const
+QString OutputFile::write(const RecordStore &store, qint32 first, qint32 count, quint8 secFlag,
+                          const CsvForm &form) const
 {
     switch (kind_) {
     case Kind::Workbook: return saveWorkbook(store, first, count, secFlag, {path_, format_}, [] {});
-    case Kind::CsvFile: return save_csv::save(store, first, count, secFlag, path_);
+    case Kind::CsvFile: return save_csv::save(store, first, count, secFlag, path_, form);
     case Kind::CsvStandardOutput: break;
     }
     QFile out;
-    if (out.open(stdout, QIODevice::WriteOnly) && save_csv::write(out, store, first, count, secFlag)
-        && out.flush())
+    if (out.open(stdout, QIODevice::WriteOnly)
+        && save_csv::write(out, store, first, count, secFlag, form) && out.flush())
         return QString();
     return QCoreApplication::translate("harlune-cli", "写入标准输出时出错：%1")
         .arg(out.errorString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/export/csv_form.h"
 #include "core/export/export_target.h"
 #include "core/records/record_store.h"
 
@@ -21,10 +22,14 @@ public:
     // the format holds, a target that cannot be written. Empty when nothing does.
     QString problem(qint32 first, qint32 count) const;
 
-    // Writes the groups first .. first + count - 1 of the store. Returns the
-    // failure in the user's words, empty on success; a file already under
-    // the name is kept as it was on failure.
-    QString write(const RecordStore &store, qint32 first, qint32 count, quint8 secFlag) const;
+    // Writes the groups first .. first + count - 1 of the store, CSV in
+    // `form`. Returns the failure in the user's words, empty on success; a
+    // file already under the name is kept as it was on failure.
+    QString write(const RecordStore &store, qint32 first, qint32 count, quint8 secFlag,
+                  const CsvForm &form = csv_form::machine()) const;
+
+    // CSV, in a file or on standard output.
+    bool isCsv() const { return kind_ != Kind::Workbook; }
 
     // The name as the user gave it, or "标准输出" for "-".
     QString shownName() const;
