@@ -233,8 +233,8 @@ private slots:
         const QStringList out = lines(cli.out());
         QCOMPARE(out.value(0), QStringLiteral("time,i1_a,i2_a,i3_a,i1,i2,i3"));
         QCOMPARE(out.size(), 4);
-        const QRegularExpression time(
-            QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}$"));
+        const QRegularExpression time(QStringLiteral(
+            "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d$"));
         for (int step = 0; step < 3; ++step) {
             const QStringList f = out[step + 1].split(QLatin1Char(','));
             QCOMPARE(f.size(), 7);

@@ -5,6 +5,7 @@
 #include "core/recording/recording_file.h"
 #include "core/recording/recording_lines.h"
 #include "core/records/amperes.h"
+#include "core/records/channel_stats.h"
 #include "core/records/reading_format.h"
 #include "support/sheet_reader.h"
 #include "support/time_zone.h"
@@ -249,6 +250,24 @@ private slots:
         QVERIFY(loaded.note().isEmpty() || loaded.note().contains(QString::number(loaded.endLine)));
         // Only readings and gaps between readings are kept: a gap row first is nothing to break.
         QVERIFY(loaded.history->size() <= loaded.lines);
+    }
+
+    // The numbers under the trend, in the prefix that puts them between 1 and 1000.
+    void currentTexts_data()
+    {
+        QTest::addColumn<double>("amperes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the smallest step") << 0.000001 << QString::fromUtf8("1 µA");
+        QTest::newRow("mA") << 0.01234 << "12.34 mA";
+        QTest::newRow("rounds up into the next prefix") << 0.9999996 << "1 A";
+        QTest::newRow("five digits") << 123.456789 << "123.46 A";
+        QTest::newRow("the largest reading") << 25755000.0 << "25.755 MA";
+        QTest::newRow("zero") << 0.0 << "0 A";
+    }
+    void currentTexts()
+    {
+        QFETCH(double, amperes);
+        QTEST(ChannelStats::currentText(amperes), "text");
     }
 
     void missingFileSaysWhy()

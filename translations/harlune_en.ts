@@ -34,6 +34,18 @@
         <source>已写入 %1 组：%2</source>
         <translation>%1 groups written: %2</translation>
     </message>
+    <message>
+        <source>文件“%1”已存在；用 --append 接着记录，或换一个文件名。</source>
+        <translation>The file “%1” exists; use --append to go on recording in it, or choose another name.</translation>
+    </message>
+    <message>
+        <source>正在记录到 %1</source>
+        <translation>Recording to %1</translation>
+    </message>
+    <message>
+        <source>已记录 %1 个读数：%2</source>
+        <translation>%1 readings recorded: %2</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>
@@ -141,6 +153,34 @@
         <source>正在查找...</source>
         <translation>Searching...</translation>
     </message>
+    <message>
+        <source>开始记录…</source>
+        <translation>Start recording…</translation>
+    </message>
+    <message>
+        <source>停止记录</source>
+        <translation>Stop recording</translation>
+    </message>
+    <message>
+        <source>打开记录…</source>
+        <translation>Open recording…</translation>
+    </message>
+    <message>
+        <source>● 正在记录：%1（%2 个读数）</source>
+        <translation>● Recording: %1 (%2 readings)</translation>
+    </message>
+    <message>
+        <source>记录已结束：%1（%2 个读数）</source>
+        <translation>Recording ended: %1 (%2 readings)</translation>
+    </message>
+    <message>
+        <source>所有文件 (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>“%1”中没有可以显示的读数。</source>
+        <translation>“%1” holds no readings to show.</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -228,6 +268,33 @@
     </message>
 </context>
 <context>
+    <name>RecordingWindow</name>
+    <message>
+        <source>；下表是可见范围的统计</source>
+        <translation>; the table below counts the span in view</translation>
+    </message>
+    <message>
+        <source>最小</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>最大</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>平均</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>无读数（断线或轮询暂停）</source>
+        <translation>No readings (link lost or poll paused)</translation>
+    </message>
+    <message>
+        <source>可见范围：%1 至 %2，%3 个读数</source>
+        <translation>In view: %1 to %2, %3 readings</translation>
+    </message>
+</context>
+<context>
     <name>StoredChartWindow</name>
     <message>
         <source>曲线图</source>
@@ -260,86 +327,6 @@
         <translation>Usage: harlune-cli [--port-dir DIR] [--port N] [--timeout S] [--language zh|en] COMMAND [options]</translation>
     </message>
     <message>
-        <source>不用窗口读取串口上的三通道电流仪器：找到仪器应答的端口，输出实时电流，
-把存储的数据组读入文件。消息为中文（--language en 为英文）；标准输出上
-只有数据。
-
-命令：
-  find                        像窗口一样查找 COM1..COM16，输出
-                              &quot;COM&lt;n&gt; &lt;设备&gt;&quot; 后退出
-  live [--count N] [--csv]    每个实时读数（每 500 毫秒）输出一行，
-                              共 N 行，或直到 Ctrl+C
-  read [--range A-B | --all] -o FILE [--seconds | --no-seconds] [--quiet]
-                              读取第 A..B 组（两端顺序不限）或所有存储的
-                              数据组并写入 FILE；格式由扩展名决定：
-                              .xlsx .xls .xlsm 与窗口的保存相同，.csv，
-                              或用 &quot;-&quot; 把 CSV 写到标准输出；进度显示在
-                              标准错误上
-  count                       输出存储的数据组数</source>
-        <translation>Reads a three-channel current instrument on a serial port without a window:
-finds the port it answers on, prints the live currents, and reads the stored
-groups into a file. Messages are in Chinese (English with --language en);
-nothing but data goes to standard output.
-
-Commands:
-  find                        search COM1..COM16 as the window does, print
-                              &quot;COM&lt;n&gt; &lt;device&gt;&quot; and exit
-  live [--count N] [--csv]    print one line per live reading (every 500 ms),
-                              N lines or until Ctrl+C
-  read [--range A-B | --all] -o FILE [--seconds | --no-seconds] [--quiet]
-                              read the groups A..B (either way round) or all
-                              stored groups and write FILE; the extension picks
-                              the format: .xlsx .xls .xlsm as the window&apos;s Save
-                              writes them, .csv, or &quot;-&quot; for CSV on standard
-                              output; progress goes to standard error
-  count                       print the number of stored groups</translation>
-    </message>
-    <message>
-        <source>
-read 的 CSV：首行是 group,time,i1_a,i2_a,i3_a,i1,i2,i3,charge，之后每个
-读到的数据组一行。time 为 ISO 8601（2001-11-15T14:20:41，不带秒时为
-2001-11-15T14:20）；i1_a 到 i3_a 是以安培为单位的电流，写成普通小数，
-OL、err 和没有单位的读数为空；i1 到 i3 是表格显示的文字（28mA、OL、err）。
-live --csv 输出 time,i1_a,i2_a,i3_a,i1,i2,i3，时间为计算机的本地时间，
-ISO 8601 格式，精确到毫秒。
-
-退出码：
-  0  成功
-  2  用法错误：未知的选项、错误的范围、未知的扩展名
-  3  --timeout 之内没有仪器应答
-  4  仪器断开或不再应答、数据连续出错，或先收到了 Ctrl+C 或 SIGTERM；
-     read 仍把读到的数据组写入 FILE，消息会写明是哪些组
-  5  无法写入 FILE；同名的原有文件保持不变
-
-在 Windows 上，端口 n 就是 COMn。在其他系统上，它是端口目录（--port-dir，
-否则为环境变量 HARLUNE_PORT_DIR）中的条目 COMn；没有端口目录时：
-COM1-COM8 为 /dev/ttyUSB0-7，COM9-COM12 为 /dev/ttyACM0-3，
-COM13-COM16 为 /dev/ttyS0-3。
-</source>
-        <translation>
-CSV of read: the header group,time,i1_a,i2_a,i3_a,i1,i2,i3,charge, then one line
-per group that arrived. time is ISO 8601 (2001-11-15T14:20:41, or 2001-11-15T14:20
-without seconds); i1_a to i3_a are the currents in amperes as plain decimals,
-empty for OL, err and readings without a unit; i1 to i3 are the texts the
-table shows (28mA, OL, err). live --csv prints time,i1_a,i2_a,i3_a,i1,i2,i3 with
-the computer&apos;s local time, in ISO 8601 with milliseconds.
-
-Exit status:
-  0  success
-  2  bad usage: an unknown option, a bad range, an unknown extension
-  3  no instrument answered within --timeout
-  4  the instrument was lost or stopped answering, its data kept arriving
-     wrong, or Ctrl+C or SIGTERM came first; read still writes the groups
-     that arrived to FILE, and the message names them
-  5  FILE could not be written; a file of that name is kept as it was
-
-Port n is COMn on Windows. Elsewhere it is the entry COMn of the port
-directory (--port-dir, otherwise the environment variable HARLUNE_PORT_DIR),
-and without one: COM1-COM8 /dev/ttyUSB0-7, COM9-COM12 /dev/ttyACM0-3,
-COM13-COM16 /dev/ttyS0-3.
-</translation>
-    </message>
-    <message>
         <source>查找仪器或等待它的组数时，&lt;s&gt; 秒内没有仪器就放弃（默认 %1）。</source>
         <translation>Give up after &lt;s&gt; seconds without the instrument: searching for it, or waiting for its group count (default %1).</translation>
     </message>
@@ -358,10 +345,6 @@ COM13-COM16 /dev/ttyS0-3.
     <message>
         <source>read：所有存储的数据组（默认）。</source>
         <translation>read: every stored group (the default).</translation>
-    </message>
-    <message>
-        <source>read：把数据组写入 &lt;file&gt;。</source>
-        <translation>read: write the groups to &lt;file&gt;.</translation>
     </message>
     <message>
         <source>read：时间带秒，不论仪器怎样设置。</source>
@@ -414,6 +397,154 @@ COM13-COM16 /dev/ttyS0-3.
     <message>
         <source>--%1 不是 %2 的选项</source>
         <translation>--%1 is not an option of %2</translation>
+    </message>
+    <message>
+        <source>不用窗口读取串口上的三通道电流仪器：找到仪器应答的端口，输出实时电流，
+把存储的数据组读入文件。消息为中文（--language en 为英文）；标准输出上
+只有数据。
+
+命令：
+  find [--json]               像窗口一样查找 COM1..COM16，输出
+                              &quot;COM&lt;n&gt; &lt;设备&gt;&quot; 后退出
+  live [--count N] [--duration S] [--csv | --json] [-o FILE [--append]]
+                              每个实时读数（每 500 毫秒）输出一行，
+                              共 N 行或 S 秒，或直到 Ctrl+C；有 -o 时
+                              把每个读数记录到 CSV 文件 FILE，标准输出上
+                              只有 --csv 或 --json 要求的行
+  read [--range A-B | --all] -o FILE [--seconds | --no-seconds] [--quiet]
+                              读取第 A..B 组（两端顺序不限）或所有存储的
+                              数据组并写入 FILE；格式由扩展名决定：
+                              .xlsx .xls .xlsm 与窗口的保存相同，.csv，
+                              或用 &quot;-&quot; 把 CSV 写到标准输出；进度显示在
+                              标准错误上
+  count [--json]              输出存储的数据组数</source>
+        <translation>Reads a three-channel current instrument on a serial port without a window:
+finds the port it answers on, prints the live currents, and reads the stored
+groups into a file. Messages are in Chinese (English with --language en);
+nothing but data goes to standard output.
+
+Commands:
+  find [--json]               search COM1..COM16 as the window does, print
+                              &quot;COM&lt;n&gt; &lt;device&gt;&quot; and exit
+  live [--count N] [--duration S] [--csv | --json] [-o FILE [--append]]
+                              print one line per live reading (every 500 ms),
+                              N lines or S seconds or until Ctrl+C; with -o,
+                              record every reading to the CSV file FILE, and
+                              print only the lines --csv or --json ask for
+  read [--range A-B | --all] -o FILE [--seconds | --no-seconds] [--quiet]
+                              read the groups A..B (either way round) or all
+                              stored groups and write FILE; the extension picks
+                              the format: .xlsx .xls .xlsm as the window&apos;s Save
+                              writes them, .csv, or &quot;-&quot; for CSV on standard
+                              output; progress goes to standard error
+  count [--json]              print the number of stored groups</translation>
+    </message>
+    <message>
+        <source>
+read 的 CSV：首行是 group,time,i1_a,i2_a,i3_a,i1,i2,i3,charge，之后每个
+读到的数据组一行。time 为 ISO 8601（2001-11-15T14:20:41，不带秒时为
+2001-11-15T14:20）；i1_a 到 i3_a 是以安培为单位的电流，写成普通小数，
+OL、err 和没有单位的读数为空；i1 到 i3 是表格显示的文字（28mA、OL、err）。
+live --csv 和 live -o 的记录都是 time,i1_a,i2_a,i3_a,i1,i2,i3，时间为计算机
+的本地时间，ISO 8601 格式，精确到毫秒，带 UTC 偏移
+（2026-12-11T14:03:07.500+08:00）。记录中，断线和暂停的轮询是只有时间、
+其余为空的一行；每行写入时即交给系统，每 5 秒同步到磁盘。记录不覆盖已有的
+文件：--append 接着同样格式的记录写下去。--json 每个读数输出一个对象，字段
+与 CSV 相同，没有的电流为 null；find 和 count 输出一个对象。
+--spreadsheet 把 CSV 写成给电子表格程序的格式：带 UTF-8 BOM，用本机区域
+设置的列表分隔符和小数点（例如德语为 ; 和 ,），时间写成电子表格能识别的
+2026-12-11 14:03:07.500（本地时间）。
+
+退出码：
+  0  成功
+  2  用法错误：未知的选项、错误的范围、未知的扩展名
+  3  --timeout 之内没有仪器应答
+  4  仪器断开或不再应答、数据连续出错，或先收到了 Ctrl+C 或 SIGTERM；
+     read 仍把读到的数据组写入 FILE，消息会写明是哪些组
+  5  无法写入 FILE；同名的原有文件保持不变（live -o：记录停止，文件到最后
+     一行完整的读数为止）
+
+在 Windows 上，端口 n 就是 COMn。在其他系统上，它是端口目录（--port-dir，
+否则为环境变量 HARLUNE_PORT_DIR）中的条目 COMn；没有端口目录时：
+COM1-COM8 为 /dev/ttyUSB0-7，COM9-COM12 为 /dev/ttyACM0-3，
+COM13-COM16 为 /dev/ttyS0-3。
+</source>
+        <translation>
+CSV of read: the header group,time,i1_a,i2_a,i3_a,i1,i2,i3,charge, then one line
+per group that arrived. time is ISO 8601 (2001-11-15T14:20:41, or 2001-11-15T14:20
+without seconds); i1_a to i3_a are the currents in amperes as plain decimals,
+empty for OL, err and readings without a unit; i1 to i3 are the texts the
+table shows (28mA, OL, err). live --csv and the recording of live -o are both
+time,i1_a,i2_a,i3_a,i1,i2,i3 with the computer&apos;s local time in ISO 8601, to the
+millisecond, with its UTC offset (2026-12-11T14:03:07.500+08:00). In a
+recording, a lost link and a paused poll are a line of the time and empty
+fields; each line goes to the system as it is written, and the file is synced
+to the disk every 5 seconds. A recording never replaces a file: --append goes
+on after a recording of the same form. --json prints one object per reading,
+with the CSV&apos;s fields and null for no current; find and count print one object.
+--spreadsheet writes the CSV for spreadsheet programs: a UTF-8 BOM, the list
+separator and decimal mark of this computer&apos;s locale (; and , in German), and
+times a spreadsheet reads, 2026-12-11 14:03:07.500 (local time).
+
+Exit status:
+  0  success
+  2  bad usage: an unknown option, a bad range, an unknown extension
+  3  no instrument answered within --timeout
+  4  the instrument was lost or stopped answering, its data kept arriving
+     wrong, or Ctrl+C or SIGTERM came first; read still writes the groups
+     that arrived to FILE, and the message names them
+  5  FILE could not be written; a file of that name is kept as it was (live -o:
+     the recording stops, and the file ends at its last whole reading)
+
+Port n is COMn on Windows. Elsewhere it is the entry COMn of the port
+directory (--port-dir, otherwise the environment variable HARLUNE_PORT_DIR),
+and without one: COM1-COM8 /dev/ttyUSB0-7, COM9-COM12 /dev/ttyACM0-3,
+COM13-COM16 /dev/ttyS0-3.
+</translation>
+    </message>
+    <message>
+        <source>read：把数据组写入 &lt;file&gt;；live：把读数记录到 &lt;file&gt;。</source>
+        <translation>read: write the groups to &lt;file&gt;; live: record the readings to &lt;file&gt;.</translation>
+    </message>
+    <message>
+        <source>live：&lt;s&gt; 秒后停止。</source>
+        <translation>live: stop after &lt;s&gt; seconds.</translation>
+    </message>
+    <message>
+        <source>live -o：接着已有的记录写下去，而不是拒绝。</source>
+        <translation>live -o: go on after an existing recording instead of refusing.</translation>
+    </message>
+    <message>
+        <source>live：每个读数输出一个 JSON 对象；find、count：输出一个对象。</source>
+        <translation>live: print one JSON object per reading; find, count: print one object.</translation>
+    </message>
+    <message>
+        <source>CSV 给电子表格用：BOM、本机的列表分隔符和小数点、电子表格能识别的时间。</source>
+        <translation>CSV for spreadsheets: a BOM, this computer&apos;s list separator and decimal mark, times a spreadsheet reads.</translation>
+    </message>
+    <message>
+        <source>--duration 需要大于 0 的秒数，不是 &apos;%1&apos;</source>
+        <translation>--duration takes a number of seconds above 0, not &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--csv 和 --json 不能同时使用</source>
+        <translation>--csv and --json exclude each other</translation>
+    </message>
+    <message>
+        <source>live -o 需要一个文件名；标准输出用 --csv 或 --json</source>
+        <translation>live -o needs a file name; for standard output use --csv or --json</translation>
+    </message>
+    <message>
+        <source>--append 需要 -o FILE</source>
+        <translation>--append needs -o FILE</translation>
+    </message>
+    <message>
+        <source>--spreadsheet 只用于 --csv 或 -o FILE</source>
+        <translation>--spreadsheet goes only with --csv or -o FILE</translation>
+    </message>
+    <message>
+        <source>--spreadsheet 只用于 CSV（.csv 或 -）</source>
+        <translation>--spreadsheet goes only with CSV (.csv or -)</translation>
     </message>
 </context>
 <context>
@@ -470,6 +601,13 @@ COM13-COM16 /dev/ttyS0-3.</translation>
     <message>
         <source>没有可以打开窗口的显示器（DISPLAY 和 WAYLAND_DISPLAY 都没有设置）；请在桌面会话中启动它</source>
         <translation>no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a desktop session</translation>
+    </message>
+</context>
+<context>
+    <name>csv_target</name>
+    <message>
+        <source>电子表格用 CSV (*.csv)</source>
+        <translation>CSV for spreadsheets (*.csv)</translation>
     </message>
 </context>
 <context>
@@ -600,6 +738,68 @@ Do you want to replace it?</translation>
     <message>
         <source>   组数  一路电流 二路电流 三路电流       时间               组数   一路电流 二路电流 三路电流      时间           </source>
         <translation>  Group        I1      I2      I3         Time               Group        I1      I2      I3         Time          </translation>
+    </message>
+</context>
+<context>
+    <name>recorder</name>
+    <message>
+        <source>系统没有写入任何数据</source>
+        <translation>the system wrote nothing</translation>
+    </message>
+    <message>
+        <source>无法开始记录到文件“%1”。
+原因：%2</source>
+        <translation>Cannot start recording to the file “%1”.
+Reason: %2</translation>
+    </message>
+    <message>
+        <source>无法开始记录：文件“%1”已存在。</source>
+        <translation>Cannot start recording: the file “%1” exists.</translation>
+    </message>
+    <message>
+        <source>无法接着记录：文件“%1”不是同样格式的 Harlune 记录。</source>
+        <translation>Cannot go on recording: the file “%1” is not a Harlune recording of the same form.</translation>
+    </message>
+    <message>
+        <source>无法接着记录到文件“%1”。
+原因：%2</source>
+        <translation>Cannot go on recording to the file “%1”.
+Reason: %2</translation>
+    </message>
+    <message>
+        <source>记录已停止：写入文件“%1”时出错。
+原因：%2
+文件中保留了 %3 个完整的读数。</source>
+        <translation>Recording stopped: writing the file “%1” failed.
+Reason: %2
+The file keeps %3 whole readings.</translation>
+    </message>
+</context>
+<context>
+    <name>recording_file</name>
+    <message>
+        <source>无法读取记录“%1”。
+原因：%2</source>
+        <translation>Cannot read the recording “%1”.
+Reason: %2</translation>
+    </message>
+    <message>
+        <source>文件的最后一行（第 %1 行）不完整，可能是记录被中断了；只显示了它之前的内容。</source>
+        <translation>The file&apos;s last line (line %1) is cut off, probably because the recording was interrupted; only what comes before it is shown.</translation>
+    </message>
+    <message>
+        <source>第 %1 行不是 Harlune 记录的格式（这个文件可能不是 Harlune 写的）；只显示了它之前的内容。</source>
+        <translation>Line %1 is not in the form of a Harlune recording (the file may not have been written by Harlune); only what comes before it is shown.</translation>
+    </message>
+    <message>
+        <source>第 %1 行的时间早于它上面的一行；只显示了它之前的内容。</source>
+        <translation>The time of line %1 is before the line above it; only what comes before it is shown.</translation>
+    </message>
+    <message>
+        <source>无法打开记录“%1”。
+原因：%2</source>
+        <translation>Cannot open the recording “%1”.
+Reason: %2</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,8 @@
 #include "gui/form1.h"
 
+#include "core/export/csv_target.h"
 #include "core/export/export_target.h"
+#include "core/export/save_csv.h"
 #include "core/export/save_workbook.h"
 #include "core/product.h"
 #include "gui/panel_status_bar.h"
@@ -13,18 +15,11 @@
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QScopeGuard>
-#include <QStandardPaths>
 
 namespace {
 
 // How long the status bar tells that a workbook was saved.
 constexpr int kSavedNoticeMs = 5000;
-
-QString documentsFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
-}
 
 }  // namespace
 
@@ -33,13 +28,24 @@ QString documentsFolder()
 void Form1::Command3_Click()
 {
     const QString programFolder = QCoreApplication::applicationDirPath();
-    const QString startFolder = save_folder::startFolder(
-        lastSaveFolder_, programFolder, QFileInfo(programFolder).isWritable(), documentsFolder());
-    const std::optional<QString> chosen =
-        dialogs_->saveFileName(this, startFolder, export_target::dialogFilters());
+    const QString startFolder =
+        save_folder::startFolder(lastSaveFolder_, programFolder,
+                                 QFileInfo(programFolder).isWritable(), save_folder::documents());
+    QString filter;
+    const std::optional<QString> chosen = dialogs_->saveFileName(
+        this, startFolder, export_target::dialogFilters() + csv_target::dialogFilters(), &filter);
     if (!chosen)
         return;
     lastSaveFolder_ = QFileInfo(*chosen).absolutePath();
+    if (const std::optional<csv_target::Target> csv = csv_target::targetFor(*chosen, filter)) {
+        const QFileInfo target(csv->path);
+        if (csv->path != *chosen && target.exists()
+            && !dialogs_->question(this, product::title(),
+                                   export_target::replaceQuestion(target.fileName())))
+            return;
+        exportCsv(csv->path, csv->form);
+        return;
+    }
     // The dialog asked before replacing the file it showed; a name that gets
     // ".xlsx" only now names another file, so the question is asked here.
     if (export_target::addsSuffix(*chosen)) {
@@ -67,11 +73,28 @@ void Form1::exportSheet(const QString &fileName)
             saveWorkbook(core_->store(), core_->lssavesum(), core_->memnum(), core_->secFlag(),
                          target, [this] { ProgressBar1->setVisible(false); });
     }
-    // The message comes after the wait cursor is gone, so its box shows a normal one.
+    showSaved(failure, target.path);
+}
+
+// The same groups as CSV, in the form the dialog's file type asked for.
+void Form1::exportCsv(const QString &path, const CsvForm &form)
+{
+    QString failure;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        failure = save_csv::save(core_->store(), core_->lssavesum(), core_->memnum(),
+                                 core_->secFlag(), path, form);
+    }
+    showSaved(failure, path);
+}
+
+// The message comes after the wait cursor is gone, so its box shows a normal one.
+void Form1::showSaved(const QString &failure, const QString &path)
+{
     if (!failure.isEmpty()) {
         dialogs_->message(this, product::title(), failure, UiSeam::Icon::Warning);
         return;
     }
-    StatusBar1->showNotice(1, tr("已保存：%1").arg(QFileInfo(target.path).fileName()),
-                           kSavedNoticeMs);
+    StatusBar1->showNotice(1, tr("已保存：%1").arg(QFileInfo(path).fileName()), kSavedNoticeMs);
 }

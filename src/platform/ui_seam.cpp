@@ -25,9 +25,19 @@ bool WidgetUiSeam::question(QWidget *parent, const QString &title, const QString
 }
 
 std::optional<QString> WidgetUiSeam::saveFileName(QWidget *parent, const QString &startPath,
+                                                  const QStringList &filters, QString *chosenFilter)
+{
+    const QString path = QFileDialog::getSaveFileName(
+        parent, QString(), startPath, filters.join(QStringLiteral(";;")), chosenFilter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> WidgetUiSeam::openFileName(QWidget *parent, const QString &startPath,
                                                   const QStringList &filters)
 {
-    const QString path = QFileDialog::getSaveFileName(parent, QString(), startPath,
+    const QString path = QFileDialog::getOpenFileName(parent, QString(), startPath,
                                                       filters.join(QStringLiteral(";;")));
     if (path.isEmpty())
         return std::nullopt;

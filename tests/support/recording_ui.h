@@ -27,6 +27,13 @@ public:
     int saveDialogs = 0;
     QString lastSaveStartPath;
     QStringList lastSaveFilters;
+    QString saveFilterAnswer;  // the file type chosen, when the caller asks
+
+    // What the open dialog answers, the same way.
+    std::optional<QString> openAnswer;
+    int openDialogs = 0;
+    QString lastOpenStartPath;
+    QStringList lastOpenFilters;
 
     void message(QWidget *, const QString &title, const QString &text, Icon icon) override
     {
@@ -42,11 +49,23 @@ public:
     }
 
     std::optional<QString> saveFileName(QWidget *, const QString &startPath,
-                                        const QStringList &filters) override
+                                        const QStringList &filters,
+                                        QString *chosenFilter = nullptr) override
     {
         ++saveDialogs;
         lastSaveStartPath = startPath;
         lastSaveFilters = filters;
+        if (chosenFilter)
+            *chosenFilter = saveFilterAnswer;
         return saveAnswer;
+    }
+
+    std::optional<QString> openFileName(QWidget *, const QString &startPath,
+                                        const QStringList &filters) override
+    {
+        ++openDialogs;
+        lastOpenStartPath = startPath;
+        lastOpenFilters = filters;
+        return openAnswer;
     }
 };

@@ -5,6 +5,7 @@
 #include "core/product.h"
 #include "gui/plots/channel_plot.h"
 #include "gui/plots/picture_target.h"
+#include "gui/save_folder.h"
 #include "platform/ui_seam.h"
 
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -26,17 +26,11 @@ constexpr int kInitialHeight = 600;
 constexpr int kLinearItem = 0;
 constexpr int kLogarithmicItem = 1;
 
-QString documentsFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
-}
-
 }  // namespace
 
 PlotWindow::PlotWindow(UiSeam &dialogs, QWidget *mainWindow)
     : QWidget(nullptr, Qt::Window), dialogs_(dialogs), plot_(new ChannelPlot),
-      bar_(new QHBoxLayout), hint_(new QLabel)
+      bar_(new QHBoxLayout), layout_(new QVBoxLayout(this)), hint_(new QLabel)
 {
     // A window of its own, not a child of the main window, which is disabled
     // at times and would disable it too; transient for the main window, so it
@@ -62,9 +56,8 @@ PlotWindow::PlotWindow(UiSeam &dialogs, QWidget *mainWindow)
     bar_->addWidget(yScale);
     bar_->addWidget(save);
     bar_->addWidget(hint_, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(bar_);
-    layout->addWidget(plot_, 1);
+    layout_->addLayout(bar_);
+    layout_->addWidget(plot_, 1);
 }
 
 void PlotWindow::openOrRaise()
@@ -83,6 +76,8 @@ void PlotWindow::addControl(const QString &caption, QWidget *control)
     bar_->insertWidget(ownControls_++, control);
 }
 
+void PlotWindow::addBelow(QWidget *widget) { layout_->addWidget(widget); }
+
 void PlotWindow::setHint(const QString &hint) { hint_->setText(hint); }
 
 QString PlotWindow::movingHint() const
@@ -92,7 +87,7 @@ QString PlotWindow::movingHint() const
 
 void PlotWindow::savePicture()
 {
-    const QString folder = pictureFolder_.isEmpty() ? documentsFolder() : pictureFolder_;
+    const QString folder = pictureFolder_.isEmpty() ? save_folder::documents() : pictureFolder_;
     const QString suggested = QDir(folder).filePath(pictureName() + QStringLiteral(".png"));
     const std::optional<QString> chosen =
         dialogs_.saveFileName(this, suggested, picture_target::dialogFilters());

@@ -27,22 +27,20 @@ double TrendSeries::keyOf(qsizetype i) const
     return history_.at(i).msecsSinceEpoch / kMsecsPerSecond;
 }
 
+// One line at a time: while a week of readings is drawn, the points being
+// made take a third of what all three lines would.
 void TrendSeries::draw(qsizetype first, bool whole)
 {
-    std::array<QVector<QCPGraphData>, kChannels> lines;
-    for (QVector<QCPGraphData> &line : lines)
-        line.reserve(history_.size() - first);
-    for (qsizetype i = first; i < history_.size(); ++i) {
-        const LiveHistory::Entry &entry = history_.at(i);
-        const double key = keyOf(i);
-        for (int c = 0; c < kChannels; ++c)
-            lines[c].append(QCPGraphData(key, entry.amperes(c).value_or(kNoValue)));
-    }
+    QVector<QCPGraphData> line;
+    line.reserve(history_.size() - first);
     for (int c = 0; c < kChannels; ++c) {
+        line.resize(0);
+        for (qsizetype i = first; i < history_.size(); ++i)
+            line.append(QCPGraphData(keyOf(i), history_.at(i).amperes(c).value_or(kNoValue)));
         if (whole)
-            graphs_[c]->data()->set(lines[c], true);
+            graphs_[c]->data()->set(line, true);
         else
-            graphs_[c]->data()->add(lines[c], true);
+            graphs_[c]->data()->add(line, true);
     }
 }
 
