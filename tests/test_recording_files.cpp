@@ -4,6 +4,7 @@
 #include "core/export/csv_rows.h"
 #include "core/recording/recording_file.h"
 #include "core/recording/recording_lines.h"
+#include "core/recording/span_stats.h"
 #include "core/records/amperes.h"
 #include "core/records/channel_stats.h"
 #include "core/records/reading_format.h"
@@ -250,6 +251,55 @@ private slots:
         QVERIFY(loaded.note().isEmpty() || loaded.note().contains(QString::number(loaded.endLine)));
         // Only readings and gaps between readings are kept: a gap row first is nothing to break.
         QVERIFY(loaded.history->size() <= loaded.lines);
+    }
+
+    // Any span's numbers from the index are those of its entries gone
+    // through one by one, ends and block edges included.
+    void spanIndexCountsWhatTheEntriesHold()
+    {
+        const std::vector<LiveHistory::Entry> entries = someEntries(5000, 31);
+        LiveHistory history(qsizetype(entries.size()));
+        for (const LiveHistory::Entry &e : entries) {
+            if (e.gap)
+                history.markGap(e.msecsSinceEpoch);
+            else
+                history.appendReading(e.msecsSinceEpoch, e.raw, e.status);
+        }
+        const SpanIndex index(history);
+        QRandomGenerator random(32);
+        const qint64 oldest = history.at(0).msecsSinceEpoch;
+        const qint64 newest = history.at(history.size() - 1).msecsSinceEpoch;
+        for (int span = 0; span < 300; ++span) {
+            // Ends on entries' own times half of the time.
+            const auto end = [&] {
+                return random.bounded(2)
+                           ? history.at(random.bounded(int(history.size()))).msecsSinceEpoch
+                           : oldest - 1000 + qint64(random.bounded(double(newest - oldest + 2000)));
+            };
+            qint64 from = end(), to = end();
+            if (from > to)
+                std::swap(from, to);
+            SpanStats scanned;
+            for (qsizetype i = 0; i < history.size(); ++i) {
+                const LiveHistory::Entry &e = history.at(i);
+                if (e.msecsSinceEpoch >= from && e.msecsSinceEpoch <= to)
+                    scanned.addEntry(e);
+            }
+            const SpanStats got = index.over(from, to);
+            QCOMPARE(got.readings, scanned.readings);
+            for (int c = 0; c < LiveHistory::kChannels; ++c) {
+                const ChannelStats &a = got.channels[c], &b = scanned.channels[c];
+                QCOMPARE(a.currents(), b.currents());
+                QCOMPARE(a.overloads(), b.overloads());
+                QCOMPARE(a.errors(), b.errors());
+                QCOMPARE(a.withoutUnit(), b.withoutUnit());
+                QCOMPARE(a.minimum(), b.minimum());
+                QCOMPARE(a.maximum(), b.maximum());
+                QVERIFY(a.mean().has_value() == b.mean().has_value());
+                if (a.mean())
+                    QVERIFY(std::abs(*a.mean() - *b.mean()) <= 1e-9 * std::abs(*b.mean()));
+            }
+        }
     }
 
     // The numbers under the trend, in the prefix that puts them between 1 and 1000.

@@ -51,6 +51,19 @@ void ChannelStats::addReading(quint16 raw, quint8 status)
     add(amperes ? Kind::Current : kindOf(raw, status), amperes.value_or(0.0));
 }
 
+void ChannelStats::add(const ChannelStats &other)
+{
+    if (other.currents_ > 0) {
+        minimum_ = currents_ == 0 ? other.minimum_ : std::min(minimum_, other.minimum_);
+        maximum_ = currents_ == 0 ? other.maximum_ : std::max(maximum_, other.maximum_);
+    }
+    currents_ += other.currents_;
+    overloads_ += other.overloads_;
+    errors_ += other.errors_;
+    withoutUnit_ += other.withoutUnit_;
+    sum_ += other.sum_;
+}
+
 std::optional<double> ChannelStats::minimum() const
 {
     return currents_ > 0 ? std::optional<double>(minimum_) : std::nullopt;

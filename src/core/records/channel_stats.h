@@ -23,6 +23,8 @@ public:
     void add(Kind kind, double amperes = 0.0);
     // A raw reading, its current worked out as everywhere else (reading_amperes).
     void addReading(quint16 raw, quint8 status);
+    // The readings another counted, as if they had been added here.
+    void add(const ChannelStats &other);
 
     qint64 currents() const { return currents_; }
     qint64 overloads() const { return overloads_; }

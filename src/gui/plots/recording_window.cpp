@@ -1,7 +1,6 @@
 #include "gui/plots/recording_window.h"
 
 #include "core/product.h"
-#include "core/recording/span_stats.h"
 #include "gui/plots/channel_plot.h"
 #include "gui/plots/trend_view.h"
 
@@ -39,8 +38,9 @@ QString clockText(qint64 msecsSinceEpoch)
 RecordingWindow::RecordingWindow(recording_file::Loaded loaded, const QString &path,
                                  UiSeam &dialogs, QWidget *mainWindow)
     : PlotWindow(dialogs, mainWindow), history_(std::move(loaded.history)),
-      series_(*history_, plot()->channels()), name_(QFileInfo(path).completeBaseName()),
-      span_(new QLabel), stats_(new QTableWidget(LiveHistory::kChannels, kColumns))
+      series_(*history_, plot()->channels()), spans_(*history_),
+      name_(QFileInfo(path).completeBaseName()), span_(new QLabel),
+      stats_(new QTableWidget(LiveHistory::kChannels, kColumns))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - ") + product::title());
@@ -131,7 +131,7 @@ void RecordingWindow::showStats()
     // at an end of the view is in it.
     const qint64 fromMs = std::llround(range.lower * kMsPerSecond);
     const qint64 toMs = std::llround(range.upper * kMsPerSecond);
-    const SpanStats stats = spanStats(*history_, fromMs, toMs);
+    const SpanStats stats = spans_.over(fromMs, toMs);
     span_->setText(tr("可见范围：%1 至 %2，%3 个读数")
                        .arg(clockText(fromMs), clockText(toMs))
                        .arg(stats.readings));

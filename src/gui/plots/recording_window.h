@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/recording/recording_file.h"
+#include "core/recording/span_stats.h"
 #include "gui/plots/plot_window.h"
 #include "gui/plots/trend_series.h"
 
@@ -39,6 +40,7 @@ private:
 
     std::unique_ptr<LiveHistory> history_;
     TrendSeries series_;
+    SpanIndex spans_;
     QString name_;  // the file's name without its folder and extension
     QLabel *span_;
     QTableWidget *stats_;
