@@ -10,6 +10,7 @@
 #include "support/core_harness.h"
 #include "support/recording_check.h"
 #include "support/sheet_reader.h"
+#include "support/system_files_through.h"
 #include "support/tmpfs.h"
 
 #include <QFile>
@@ -30,7 +31,7 @@ constexpr int kReadingsBeyondFull = 700;
 // The system's files, counting every write and sync; the Nth write can fill
 // the disk (half its bytes go, then every write finds it full) or take
 // nothing, and the Nth sync can find the disk full.
-class FaultyFiles : public FileLayer {
+class FaultyFiles : public SystemFilesThrough {
 public:
     int fullAtWrite = 0;  // counted from 1; 0 never
     bool writeTakesNothing = false;
@@ -38,41 +39,24 @@ public:
     int writes = 0;
     int syncs = 0;
 
-    int targetProblem(const QString &path) override { return real_.targetProblem(path); }
-    int createNew(const QString &path, Handle *handle) override
-    {
-        return real_.createNew(path, handle);
-    }
-    int openAppend(const QString &path, Handle *handle) override
-    {
-        return real_.openAppend(path, handle);
-    }
     int write(Handle handle, const char *data, qint64 size, qint64 *written) override
     {
         ++writes;
         if (fullAtWrite == 0 || writes < fullAtWrite)
-            return real_.write(handle, data, size, written);
+            return real().write(handle, data, size, written);
         if (writes > fullAtWrite)
             return ENOSPC;
         if (writeTakesNothing) {
             *written = 0;
             return 0;
         }
-        return real_.write(handle, data, size / 2, written);
+        return real().write(handle, data, size / 2, written);
     }
-    int truncate(Handle handle, qint64 size) override { return real_.truncate(handle, size); }
     int sync(Handle handle) override
     {
         ++syncs;
-        return fullAtSync != 0 && syncs >= fullAtSync ? ENOSPC : real_.sync(handle);
+        return fullAtSync != 0 && syncs >= fullAtSync ? ENOSPC : real().sync(handle);
     }
-    int close(Handle handle) override { return real_.close(handle); }
-    int replace(const QString &from, const QString &to) override { return real_.replace(from, to); }
-    int remove(const QString &path) override { return real_.remove(path); }
-    int size(const QString &path, qint64 *bytes) override { return real_.size(path, bytes); }
-
-private:
-    FileLayer &real_ = FileLayer::system();
 };
 
 QByteArray liveReply(quint8 hi)
