@@ -173,7 +173,7 @@ double readingsCpuMs(bool recording, const QString &path)
             reply[2 + 3 * c] = char(raw[c] % 100);
             reply[3 + 3 * c] = char(status[c]);
         }
-        h.core->senddat(frames::kLiveReading);
+        testing(h.core).senddat(frames::kLiveReading);
         h.receive(reply);
         clock += kReadingMs;
     }

@@ -93,7 +93,7 @@ struct Bench {
     // The instrument's answer to a poll, as the live poll asks for it.
     void reading(quint8 hi = 12)
     {
-        h.core->Timer3_Timer();
+        testing(h.core).Timer3_Timer();
         h.receive(liveReply(hi));
         clockMs += 500;
     }
@@ -101,14 +101,14 @@ struct Bench {
     void linkLost()
     {
         for (int tick = 0; tick <= 30; ++tick)
-            h.core->Timer2_Timer();
+            testing(h.core).Timer2_Timer();
         h.link();
     }
     // The port goes away (unplugged), and the instrument is found on it again.
     void portLost()
     {
         h.io->fail(SerialIo::Failure::Unplugged);
-        h.core->openPort();
+        testing(h.core).openPort();
         h.link();
     }
     QString kinds(const QString &file) const { return recordingKinds(file); }
