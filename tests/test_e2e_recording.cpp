@@ -1,8 +1,9 @@
 // harlune-cli live recording end to end, against the simulated instrument on
 // a pseudo-terminal: a recording killed with SIGKILL keeps every line, one
 // ends by itself after --duration, an unplugged instrument leaves a gap, a
-// full disk stops it with a message and a whole file; JSON lines for other
-// tools; and the spreadsheet form under a German and a Chinese locale.
+// full disk stops it with a message and a whole file, and what is already
+// there is refused; JSON lines for other tools; and the spreadsheet form
+// under a German and a Chinese locale.
 #include "core/export/csv_rows.h"
 #include "support/cli_process.h"
 #include "support/recording_check.h"
@@ -21,6 +22,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -174,6 +176,39 @@ private slots:
         const QString kinds = recordingKinds(b.file());
         QVERIFY2(kinds.startsWith(QString(before.count('\n') - 1, QLatin1Char('r')) + 'g'),
                  qPrintable(kinds));
+    }
+
+    // A recording never replaces what is there, nor waits at a pipe: each
+    // is refused before the search, with exit 5, and left as it was.
+    void recordingRefusesWhatIsThere_data()
+    {
+        QTest::addColumn<bool>("pipe");  // else a file
+        QTest::addColumn<QStringList>("more");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("a file") << false << QStringList{} << "--append";
+        QTest::newRow("a named pipe") << true << QStringList{} << "管道或设备";
+        QTest::newRow("a named pipe, --append") << true << QStringList{"--append"} << "管道或设备";
+    }
+    void recordingRefusesWhatIsThere()
+    {
+        QFETCH(bool, pipe);
+        QFETCH(QStringList, more);
+        QFETCH(QString, says);
+        Bench b;
+        const QByteArray name = QFile::encodeName(b.file());
+        if (pipe)
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        else
+            QVERIFY(writeFile(b.file(), "the user's file\n"));
+        QVERIFY(b.cli.run(QStringList{"--timeout", "60", "live", "-o", b.file()} + more, kRunMs));
+        QCOMPARE(b.cli.exitCode(), 5);
+        QVERIFY2(b.cli.err().contains(says) && b.cli.err().contains(b.file()),
+                 qPrintable(b.cli.err()));
+        struct stat info {};
+        QCOMPARE(::stat(name.constData(), &info), 0);
+        QVERIFY(pipe ? S_ISFIFO(info.st_mode) : S_ISREG(info.st_mode));
+        if (!pipe)
+            QCOMPARE(contentOf(b.file()), QByteArray("the user's file\n"));
     }
 
     // The spreadsheet form follows the locale the program runs in.

@@ -30,7 +30,7 @@ struct Readings {
 };
 constexpr Readings kReadings[] = {
     {{1234, record_store::kOverloadValue, 5}, {0x42, 0x42, 0x43}},
-    {{5632, record_store::kEmptyValue, 1234}, {0x31, 0x31, 0x52}},
+    {{5632, record_store::kErrorValue, 1234}, {0x31, 0x31, 0x52}},
     {{6177, 6177, 6177}, {0x21, 0x21, 0x21}},
 };
 // 2026-12-11 06:03:07.500 UTC, 14:03:07.500 in Shanghai.

@@ -21,6 +21,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -312,6 +313,41 @@ private slots:
         QVERIFY(!b.recorder.isRecording());
         b.reading();
         QCOMPARE(contentOf(b.path()), existing);
+    }
+
+    // A named pipe is refused at once, however the recorder is asked: opened
+    // for going on after, it would wait for a writer, and replaced, the
+    // reader at its other end would lose it. A folder is refused as one.
+    void onlyRegularFilesAreRecordedInto_data()
+    {
+        QTest::addColumn<bool>("pipe");  // else a folder
+        QTest::addColumn<int>("how");
+        QTest::addColumn<QString>("says");
+        const std::pair<const char *, Recorder::Existing> ways[] = {
+            {"refuse", Recorder::Existing::Refuse},
+            {"append", Recorder::Existing::Append},
+            {"replace", Recorder::Existing::Replace},
+        };
+        for (const auto &[name, how] : ways) {
+            QTest::addRow("a named pipe, %s", name) << true << int(how) << "管道或设备";
+            QTest::addRow("a folder, %s", name) << false << int(how) << "这是一个文件夹";
+        }
+    }
+    void onlyRegularFilesAreRecordedInto()
+    {
+        QFETCH(bool, pipe);
+        QFETCH(int, how);
+        QFETCH(QString, says);
+        Bench b;
+        const QByteArray name = QFile::encodeName(b.path());
+        QCOMPARE(pipe ? ::mkfifo(name.constData(), 0600) : ::mkdir(name.constData(), 0700), 0);
+        const QString failure =
+            b.recorder.start(b.path(), {csv_form::machine(), Recorder::Existing(how)});
+        QVERIFY2(failure.contains(says) && failure.contains(b.path()), qPrintable(failure));
+        QVERIFY(!b.recorder.isRecording());
+        struct stat info {};
+        QCOMPARE(::stat(name.constData(), &info), 0);
+        QVERIFY(pipe ? S_ISFIFO(info.st_mode) : S_ISDIR(info.st_mode));
     }
 
     void replaceStartsAnew()

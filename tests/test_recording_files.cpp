@@ -53,7 +53,7 @@ std::vector<LiveHistory::Entry> someEntries(int count, quint32 seed)
         for (int c = 0; c < LiveHistory::kChannels; ++c) {
             const quint32 pick = random.bounded(20);
             e.raw[c] = pick == 0   ? record_store::kOverloadValue
-                       : pick == 1 ? record_store::kEmptyValue
+                       : pick == 1 ? record_store::kErrorValue
                                    : quint16(random.bounded(kLargestRaw + 1));
             if (e.raw[c] == record_store::kOverloadValue && pick > 1)
                 e.raw[c] = 1;  // a drawn value that is the marker is a current here

@@ -207,7 +207,7 @@ void TestSaveFailures::failedSaveNamesCauseAndKeepsOldFile()
         break;
     case Fault::FolderRemoved:
         rowsWritten = [&] { QVERIFY(QDir(folder).removeRecursively()); };
-        reason = qt_error_string(ENOENT);
+        reason = QStringLiteral("文件或文件夹不存在");
         break;
     }
     QVERIFY(writeFile(oldFile, old));

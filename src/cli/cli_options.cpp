@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -34,25 +33,26 @@ QString usage()
 QString description()
 {
     return QCoreApplication::translate(
-        "cli_options", "不用窗口读取串口上的三通道电流仪器：找到仪器应答的端口，输出实时电流，\n"
-                       "把存储的数据组读入文件。消息为中文（--language en 为英文）；标准输出上\n"
-                       "只有数据。\n"
-                       "\n"
-                       "命令：\n"
-                       "  find [--json]               像窗口一样查找 COM1..COM16，输出\n"
-                       "                              \"COM<n> <设备>\" 后退出\n"
-                       "  live [--count N] [--duration S] [--csv | --json] [-o FILE [--append]]\n"
-                       "                              每个实时读数（每 500 毫秒）输出一行，\n"
-                       "                              共 N 行或 S 秒，或直到 Ctrl+C；有 -o 时\n"
-                       "                              把每个读数记录到 CSV 文件 FILE，标准输出上\n"
-                       "                              只有 --csv 或 --json 要求的行\n"
-                       "  read [--range A-B | --all] -o FILE [--seconds | --no-seconds] [--quiet]\n"
-                       "                              读取第 A..B 组（两端顺序不限）或所有存储的\n"
-                       "                              数据组并写入 FILE；格式由扩展名决定：\n"
-                       "                              .xlsx .xls .xlsm 与窗口的保存相同，.csv，\n"
-                       "                              或用 \"-\" 把 CSV 写到标准输出；进度显示在\n"
-                       "                              标准错误上\n"
-                       "  count [--json]              输出存储的数据组数");
+        "cli_options",
+        "不用窗口读取串口上的三通道电流仪器：找到仪器应答的端口，输出实时电流，\n"
+        "把存储的数据组读入文件。消息为中文（--language en 为英文）；标准输出上\n"
+        "只有数据。\n"
+        "\n"
+        "命令：\n"
+        "  find [--json]               像窗口一样查找 COM1..COM16，输出\n"
+        "                              \"COM<n> <设备>\" 后退出\n"
+        "  live [--count N] [--duration S] [--csv | --json] [-o FILE [--append]]\n"
+        "                              每个实时读数（每 500 毫秒）输出一行，\n"
+        "                              共 N 行或 S 秒，或直到 Ctrl+C；有 -o 时\n"
+        "                              把每个读数记录到 CSV 文件 FILE，标准输出上\n"
+        "                              只有 --csv 或 --json 要求的行\n"
+        "  read [--range A-B | --all] -o FILE [--seconds | --no-seconds] [--quiet]\n"
+        "                              读取第 A..B 组（两端顺序不限，从第 1 组起）或所有存储的\n"
+        "                              数据组并写入 FILE；格式由扩展名决定：\n"
+        "                              .xlsx .xls .xlsm 与窗口的保存相同，.csv，\n"
+        "                              或用 \"-\" 把 CSV 写到标准输出；进度显示在\n"
+        "                              标准错误上\n"
+        "  count [--json]              输出存储的数据组数");
 }
 
 QString epilogue()
@@ -67,21 +67,27 @@ QString epilogue()
         "live --csv 和 live -o 的记录都是 time,i1_a,i2_a,i3_a,i1,i2,i3，时间为计算机\n"
         "的本地时间，ISO 8601 格式，精确到毫秒，带 UTC 偏移\n"
         "（2026-12-11T14:03:07.500+08:00）。记录中，断线和暂停的轮询是只有时间、\n"
-        "其余为空的一行；每行写入时即交给系统，每 5 秒同步到磁盘。记录不覆盖已有的\n"
-        "文件：--append 接着同样格式的记录写下去。--json 每个读数输出一个对象，字段\n"
-        "与 CSV 相同，没有的电流为 null；find 和 count 输出一个对象。\n"
+        "其余为空的一行；每行写入时即交给系统，每 5 秒同步到磁盘。记录只写入普通文件，\n"
+        "不覆盖已有的文件：--append 接着同样格式的记录写下去。--json 每个读数输出一个\n"
+        "对象，字段与 CSV 相同，没有的电流为 null；find 和 count 输出一个对象。\n"
         "--spreadsheet 把 CSV 写成给电子表格程序的格式：带 UTF-8 BOM，用本机区域\n"
         "设置的列表分隔符和小数点（例如德语为 ; 和 ,），时间写成电子表格能识别的\n"
         "2026-12-11 14:03:07.500（本地时间）。\n"
         "\n"
         "退出码：\n"
-        "  0  成功\n"
+        "  0  成功；标准输出的读取端提前关闭（| head）也是 0，不显示消息；没有\n"
+        "     --count 和 --duration 的 live 由 Ctrl+C、SIGTERM 或 SIGHUP 结束\n"
         "  2  用法错误：未知的选项、错误的范围、未知的扩展名\n"
         "  3  --timeout 之内没有仪器应答\n"
-        "  4  仪器断开或不再应答、数据连续出错，或先收到了 Ctrl+C 或 SIGTERM；\n"
-        "     read 仍把读到的数据组写入 FILE，消息会写明是哪些组\n"
-        "  5  无法写入 FILE；同名的原有文件保持不变（live -o：记录停止，文件到最后\n"
-        "     一行完整的读数为止）\n"
+        "  4  仪器断开或不再应答、数据连续出错，或在完成之前收到了 Ctrl+C、\n"
+        "     SIGTERM 或 SIGHUP；read 仍写出读到的数据组（见下），消息会写明是哪些组\n"
+        "  5  无法写入 FILE 或标准输出（如磁盘已满）；同名的原有文件保持不变\n"
+        "     （live -o：记录停止，文件到最后一行完整的读数为止）\n"
+        "\n"
+        "read 的 FILE：已有的文件只会被完整的结果替换。没有读到数据组时它保持原样；\n"
+        "读取中断时，读到的数据组写入旁边的 NAME.partial.EXT（已被占用时为\n"
+        "NAME.partial-2.EXT 等），消息会写明文件名。原来没有的文件写入读到的数据组。\n"
+        "命名管道和设备（如 /dev/stdout）直接写入；没有上述扩展名时写 CSV。\n"
         "\n"
         "在 Windows 上，端口 n 就是 COMn。在其他系统上，它是端口目录（--port-dir，\n"
         "否则为环境变量 HARLUNE_PORT_DIR）中的条目 COMn；没有端口目录时：\n"
@@ -117,16 +123,25 @@ std::optional<int> positiveWhole(const QString &text)
     return ok && n >= 1 ? std::optional<int>(n) : std::nullopt;
 }
 
-// Seconds as milliseconds: a number above 0 that a timer can wait
-// (--timeout, --duration).
+// Seconds as milliseconds, within the range a timer can wait (--timeout,
+// --duration).
 std::optional<int> secondsAsMs(const QString &text)
 {
     bool ok = false;
     const double seconds = text.toDouble(&ok);
     const double ms = seconds * kMsPerSecond;
-    if (!ok || !(ms >= 1) || ms > std::numeric_limits<int>::max())
+    if (!ok || !(ms >= kShortestTimeoutMs) || !(seconds <= kLongestTimeoutS))
         return std::nullopt;
     return int(std::lround(ms));
+}
+
+// The range of --timeout and --duration as the help and a wrong value name
+// it: "0.001 至 2147483".
+QString secondsRange()
+{
+    return QCoreApplication::translate("cli_options", "%1 至 %2")
+        .arg(QString::number(kShortestTimeoutMs / kMsPerSecond))
+        .arg(kLongestTimeoutS);
 }
 
 // Every option, as the parser knows it. Not copied: commandOptions points
@@ -142,8 +157,9 @@ struct Declared {
                                QCoreApplication::translate("command_line", "显示版本并退出。")};
     QCommandLineOption timeout{
         QStringLiteral("timeout"),
-        QCoreApplication::translate("cli_options",
-                                    "查找仪器或等待它的组数时，<s> 秒内没有仪器就放弃（默认 %1）。")
+        QCoreApplication::translate(
+            "cli_options", "查找仪器或等待它的组数时，<s> 秒内没有仪器就放弃（%1 秒，默认 %2）。")
+            .arg(secondsRange())
             .arg(kDefaultTimeoutMs / int(kMsPerSecond)),
         QStringLiteral("s")};
     QCommandLineOption count{
@@ -165,9 +181,11 @@ struct Declared {
         QCoreApplication::translate("cli_options",
                                     "read：把数据组写入 <file>；live：把读数记录到 <file>。"),
         QStringLiteral("file")};
-    QCommandLineOption duration{QStringLiteral("duration"),
-                                QCoreApplication::translate("cli_options", "live：<s> 秒后停止。"),
-                                QStringLiteral("s")};
+    QCommandLineOption duration{
+        QStringLiteral("duration"),
+        QCoreApplication::translate("cli_options", "live：<s> 秒后停止（%1 秒）。")
+            .arg(secondsRange()),
+        QStringLiteral("s")};
     QCommandLineOption append{
         QStringLiteral("append"),
         QCoreApplication::translate("cli_options", "live -o：接着已有的记录写下去，而不是拒绝。")};
@@ -226,8 +244,8 @@ QString readLive(const QCommandLineParser &parser, const Declared &d, Options *o
         const std::optional<int> ms = secondsAsMs(parser.value(d.duration));
         if (!ms)
             return QCoreApplication::translate("cli_options",
-                                               "--duration 需要大于 0 的秒数，不是 '%1'")
-                .arg(parser.value(d.duration));
+                                               "--duration 需要 %1 之间的秒数，不是 '%2'")
+                .arg(secondsRange(), parser.value(d.duration));
         options->durationMs = *ms;
     }
     options->csv = parser.isSet(d.csv);
@@ -291,8 +309,8 @@ QString readCommon(const QCommandLineParser &parser, const Declared &d, Options 
         const std::optional<int> ms = secondsAsMs(parser.value(d.timeout));
         if (!ms)
             return QCoreApplication::translate("cli_options",
-                                               "--timeout 需要大于 0 的秒数，不是 '%1'")
-                .arg(parser.value(d.timeout));
+                                               "--timeout 需要 %1 之间的秒数，不是 '%2'")
+                .arg(secondsRange(), parser.value(d.timeout));
         options->timeoutMs = *ms;
     }
     return QString();
@@ -340,7 +358,7 @@ Parsed parse(const QStringList &arguments, const QProcessEnvironment &environmen
     options.language = chosen.language;
     options.languageWarning = chosen.warning;
     if (!parsed)
-        return failure(options, parser.errorText());
+        return failure(options, parsed_command_line::parserError(parser, arguments));
     if (parser.isSet(d.help)) {
         result.outcome = Parsed::Outcome::ShowHelp;
         result.text = parsed_command_line::helpText(parser, usage()) + epilogue();

@@ -54,6 +54,17 @@ void LiveHistory::markGap(qint64 msecsSinceEpoch)
     entry.gap = true;
 }
 
+bool LiveHistory::pausedBefore(qsizetype i) const
+{
+    return i > 0 && pausedBetween(at(i - 1), at(i));
+}
+
+bool LiveHistory::pausedBetween(const Entry &before, const Entry &entry)
+{
+    return !before.gap && !entry.gap
+           && entry.msecsSinceEpoch - before.msecsSinceEpoch > kLongestStepMs;
+}
+
 const LiveHistory::Entry &LiveHistory::at(qsizetype i) const
 {
     Q_ASSERT(i >= 0 && i < size_);

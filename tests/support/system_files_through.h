@@ -7,6 +7,7 @@
 class SystemFilesThrough : public FileLayer {
 public:
     int targetProblem(const QString &path) override { return real().targetProblem(path); }
+    Kind kindOf(const QString &path) override { return real().kindOf(path); }
     int createNew(const QString &path, Handle *handle) override
     {
         return real().createNew(path, handle);
@@ -14,6 +15,10 @@ public:
     int openAppend(const QString &path, Handle *handle) override
     {
         return real().openAppend(path, handle);
+    }
+    int openStream(const QString &path, Handle *handle) override
+    {
+        return real().openStream(path, handle);
     }
     int write(Handle handle, const char *data, qint64 size, qint64 *written) override
     {

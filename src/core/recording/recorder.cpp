@@ -81,8 +81,18 @@ QString Recorder::open(const QString &path, const Options &options)
     lastTimeMs_ = std::numeric_limits<qint64>::min();
     lastWasGap_ = true;
 
+    // A recording is kept in a regular file. A pipe or a device can be
+    // neither synced nor gone on after, a pipe would hold the start back
+    // until its reader came, and neither may be replaced by a file.
+    if (files_.kindOf(path) == FileLayer::Kind::Stream)
+        return QCoreApplication::translate("recorder",
+                                           "无法开始记录：“%1”是管道或设备；记录只写入普通文件。")
+            .arg(shown(path));
+    // A folder, or a file that may not be written.
+    int error = files_.targetProblem(path);
+    if (error != 0)
+        return cannotStart(path, error);
     const bool exists = QFileInfo::exists(path);
-    int error = 0;
     if (exists && options.existing == Existing::Append) {
         const QString refusal = prepareAppend(path);
         if (!refusal.isEmpty())

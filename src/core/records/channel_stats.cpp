@@ -1,7 +1,7 @@
 #include "core/records/channel_stats.h"
 
 #include "core/records/amperes.h"
-#include "core/records/group_record.h"
+#include "core/records/reading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,11 +22,13 @@ constexpr int kLastPrefix = int(std::size(kPrefixes)) - 1;
 
 ChannelStats::Kind ChannelStats::kindOf(quint16 raw, quint8 status)
 {
-    if (raw == record_store::kOverloadValue)
-        return Kind::Overload;
-    if (raw == record_store::kEmptyValue)
-        return Kind::Error;
-    return reading_amperes::amperes(raw, status) ? Kind::Current : Kind::WithoutUnit;
+    const reading::Decoded decoded = reading::decode(raw, status);
+    switch (decoded.marker) {
+    case reading::Marker::Overload: return Kind::Overload;
+    case reading::Marker::Error: return Kind::Error;
+    case reading::Marker::None: break;
+    }
+    return decoded.isCurrent() ? Kind::Current : Kind::WithoutUnit;
 }
 
 void ChannelStats::add(Kind kind, double amperes)

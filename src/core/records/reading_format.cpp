@@ -2,6 +2,7 @@
 
 #include "core/numeric_text.h"
 #include "core/records/group_record.h"
+#include "core/records/reading.h"
 
 #include <cmath>
 
@@ -9,23 +10,18 @@ namespace reading_format {
 
 namespace {
 
-constexpr qint32 kUnitMask = 0xF0;
-constexpr qint32 kDecimalsMask = 0x0F;
-constexpr qint32 kMilliamps = 0x40;
-constexpr qint32 kAmps = 0x30;
-constexpr qint32 kKiloamps = 0x20;
-
 const QString kOverloadMarker = QStringLiteral("    OL");
 const QString kErrorMarker = QStringLiteral("err");
 
-QLatin1String unitOf(qint32 status)
+QLatin1String unitText(reading::Unit unit)
 {
-    switch (status & kUnitMask) {
-    case kMilliamps: return QLatin1String("mA");
-    case kAmps: return QLatin1String("A");
-    case kKiloamps: return QLatin1String("kA");
-    default: return QLatin1String("");
+    switch (unit) {
+    case reading::Unit::Milliamps: return QLatin1String("mA");
+    case reading::Unit::Amps: return QLatin1String("A");
+    case reading::Unit::Kiloamps: return QLatin1String("kA");
+    case reading::Unit::None: break;
     }
+    return QLatin1String("");
 }
 
 struct Scaling {
@@ -34,10 +30,9 @@ struct Scaling {
     QLatin1String wholeTail;  // written after a whole quotient: as many zeros as decimals
 };
 
-// Decimals 1 to 3 scale the value; 0 and 4 to 15 leave it as it is.
-Scaling scalingOf(qint32 status)
+Scaling scalingOf(int decimals)
 {
-    switch (status & kDecimalsMask) {
+    switch (decimals) {
     case 1: return {10.0, 1, QLatin1String(".0")};
     case 2: return {100.0, 2, QLatin1String(".00")};
     case 3: return {1000.0, 3, QLatin1String(".000")};
@@ -73,13 +68,14 @@ constexpr qint32 kLargestRaw = 255 * 100 + 255;
 // What the formatter scales by: one to three decimals.
 constexpr int kMostDecimals = 3;
 
-// The unit's nibble for the unit a text ends in.
+// The unit a text ends in.
 struct Suffix {
     QByteArrayView text;
-    qint32 unit;
+    reading::Unit unit;
 };
 // The longer suffixes first: "mA" and "kA" also end in "A".
-constexpr Suffix kSuffixes[] = {{"kA", kKiloamps}, {"mA", kMilliamps}, {"A", kAmps}};
+constexpr Suffix kSuffixes[] = {
+    {"kA", reading::Unit::Kiloamps}, {"mA", reading::Unit::Milliamps}, {"A", reading::Unit::Amps}};
 
 }  // namespace
 
@@ -89,8 +85,8 @@ std::optional<RawReading> parseReading(QByteArrayView text)
     if (text == QByteArrayView("OL"))
         return RawReading{record_store::kOverloadValue, 0};
     if (text == QByteArrayView("err"))
-        return RawReading{record_store::kEmptyValue, 0};
-    qint32 unit = 0;  // a status without a unit: the bare number
+        return RawReading{record_store::kErrorValue, 0};
+    reading::Unit unit = reading::Unit::None;  // the bare number
     for (const Suffix &suffix : kSuffixes) {
         if (text.endsWith(suffix.text)) {
             unit = suffix.unit;
@@ -118,20 +114,22 @@ std::optional<RawReading> parseReading(QByteArrayView text)
     if (digits == 0 || decimals == 0 || decimals > kMostDecimals)
         return std::nullopt;
     // The markers are never shown as numbers.
-    if (raw == record_store::kOverloadValue || raw == record_store::kEmptyValue)
+    if (reading::markerOf(raw) != reading::Marker::None)
         return std::nullopt;
-    return RawReading{quint16(raw), quint8(unit | qMax(decimals, 0))};
+    return RawReading{quint16(raw), reading::statusOf(unit, qMax(decimals, 0))};
 }
 
 QString formatReading(double value, qint32 status)
 {
     // The markers win over unit and decimals.
-    if (value == record_store::kOverloadValue)
-        return kOverloadMarker;
-    if (value == record_store::kEmptyValue)
-        return kErrorMarker;
-
-    const Scaling scaling = scalingOf(status);
+    switch (reading::markerOf(value)) {
+    case reading::Marker::Overload: return kOverloadMarker;
+    case reading::Marker::Error: return kErrorMarker;
+    case reading::Marker::None: break;
+    }
+    // Only the status byte's own bits name its unit and decimals.
+    const auto statusByte = quint8(status);
+    const Scaling scaling = scalingOf(reading::decimalsOf(statusByte));
     const double quotient = value / scaling.divisor;
     // Both forms write no trailing zeros and always a digit before the point.
     const bool wholeRaw = value >= 0.0 && value < kExactRawLimit && value == std::floor(value);
@@ -144,7 +142,7 @@ QString formatReading(double value, qint32 status)
     if (whole && double(*whole) * scaling.divisor == value)
         text += scaling.wholeTail;
 
-    text += unitOf(status);
+    text += unitText(reading::unitOf(statusByte));
     return text;
 }
 

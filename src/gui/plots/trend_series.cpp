@@ -12,6 +12,11 @@ namespace {
 constexpr double kMsecsPerSecond = 1000.0;
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
+double keyOfEntry(const LiveHistory::Entry &entry)
+{
+    return entry.msecsSinceEpoch / kMsecsPerSecond;
+}
+
 }  // namespace
 
 static_assert(TrendSeries::kChannels == LiveHistory::kChannels);
@@ -22,10 +27,7 @@ TrendSeries::TrendSeries(const LiveHistory &history,
 {
 }
 
-double TrendSeries::keyOf(qsizetype i) const
-{
-    return history_.at(i).msecsSinceEpoch / kMsecsPerSecond;
-}
+double TrendSeries::keyOf(qsizetype i) const { return keyOfEntry(history_.at(i)); }
 
 // One line at a time: while a week of readings is drawn, the points being
 // made take a third of what all three lines would.
@@ -35,8 +37,17 @@ void TrendSeries::draw(qsizetype first, bool whole)
     line.reserve(history_.size() - first);
     for (int c = 0; c < kChannels; ++c) {
         line.resize(0);
-        for (qsizetype i = first; i < history_.size(); ++i)
-            line.append(QCPGraphData(keyOf(i), history_.at(i).amperes(c).value_or(kNoValue)));
+        // Each entry is looked up once, and kept as the one before the next.
+        const LiveHistory::Entry *before = first > 0 ? &history_.at(first - 1) : nullptr;
+        for (qsizetype i = first; i < history_.size(); ++i) {
+            const LiveHistory::Entry &entry = history_.at(i);
+            const double key = keyOfEntry(entry);
+            // No line across a pause: a point without a value between the two.
+            if (before && LiveHistory::pausedBetween(*before, entry))
+                line.append(QCPGraphData((keyOfEntry(*before) + key) / 2, kNoValue));
+            line.append(QCPGraphData(key, entry.amperes(c).value_or(kNoValue)));
+            before = &entry;
+        }
         if (whole)
             graphs_[c]->data()->set(line, true);
         else
