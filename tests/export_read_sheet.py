@@ -1,12 +1,16 @@
 """Prints what a spreadsheet file holds, as JSON, for the export tests.
 
-Usage: export_read_sheet.py <file>
+Usage: export_read_sheet.py <file> [<csv import options>]
 
 The output has the first bytes of the file in hex, the main content type of
 an Office Open XML package (null for other files), the merged ranges of the
 first sheet, every cell with its value, type and horizontal alignment, and the
 column widths. A .xls file is first converted to .xlsx by LibreOffice, since
-openpyxl reads only the XML formats.
+openpyxl reads only the XML formats. So is a .csv file, through LibreOffice's
+CSV import with the options given (separator, text delimiter, character set,
+first line, column formats, language, ... as LibreOffice's CSV filter takes
+them), as a spreadsheet program opens it; dates and times come out as their
+ISO text with type "datetime".
 """
 
 import json
@@ -34,24 +38,25 @@ def main_content_type(path):
     return None
 
 
-def as_xlsx(path, scratch):
+def as_xlsx(path, scratch, csv_options):
     """Path of an openpyxl-readable copy of the file."""
-    if not path.lower().endswith(".xls"):
+    if not path.lower().endswith((".xls", ".csv")):
         return path
+    import_filter = ["--infilter=CSV:" + csv_options] if path.lower().endswith(".csv") else []
     subprocess.run(
         ["soffice", "--headless", "--norestore",
-         "-env:UserInstallation=file://" + os.path.join(scratch, "profile"),
-         "--convert-to", "xlsx", "--outdir", scratch, path],
+         "-env:UserInstallation=file://" + os.path.join(scratch, "profile")] + import_filter +
+        ["--convert-to", "xlsx", "--outdir", scratch, path],
         check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
     stem = os.path.splitext(os.path.basename(path))[0]
     return os.path.join(scratch, stem + ".xlsx")
 
 
-def describe(path):
+def describe(path, csv_options):
     with open(path, "rb") as f:
         head = f.read(8).hex()
     with tempfile.TemporaryDirectory() as scratch:
-        book = openpyxl.load_workbook(as_xlsx(path, scratch))
+        book = openpyxl.load_workbook(as_xlsx(path, scratch, csv_options))
         sheet = book.worksheets[0]
         cells = [[{"v": cell.value,
                    "t": type(cell.value).__name__,
@@ -70,4 +75,5 @@ def describe(path):
 
 
 if __name__ == "__main__":
-    json.dump(describe(sys.argv[1]), sys.stdout, ensure_ascii=False)
+    options = sys.argv[2] if len(sys.argv) > 2 else ""
+    json.dump(describe(sys.argv[1], options), sys.stdout, ensure_ascii=False, default=str)

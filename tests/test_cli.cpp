@@ -94,6 +94,53 @@ private slots:
             << QStringList{"read", "--range", "1-2", "--all", "-o", "a.csv"} << "--all";
         QTest::newRow("seconds both ways")
             << QStringList{"read", "-o", "a.csv", "--seconds", "--no-seconds"} << "--no-seconds";
+        QTest::newRow("duration 0") << QStringList{"live", "--duration", "0"} << "--duration";
+        QTest::newRow("csv and json") << QStringList{"live", "--csv", "--json"} << "--json";
+        QTest::newRow("append without a file") << QStringList{"live", "--append"} << "-o FILE";
+        QTest::newRow("recording to standard output") << QStringList{"live", "-o", "-"} << "-o";
+        QTest::newRow("spreadsheet of text lines")
+            << QStringList{"live", "--spreadsheet"} << "--spreadsheet";
+        QTest::newRow("spreadsheet workbook")
+            << QStringList{"read", "-o", "a.xlsx", "--spreadsheet"} << "--spreadsheet";
+        QTest::newRow("json of read") << QStringList{"read", "-o", "a.csv", "--json"} << "--json";
+    }
+
+    // What a recording, a script and a spreadsheet ask of live, find, count and read.
+    void recordingAndFormOptions_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("durationMs");
+        QTest::addColumn<bool>("append");
+        QTest::addColumn<bool>("json");
+        QTest::addColumn<bool>("spreadsheet");
+        QTest::newRow("live -o for 90 s, appended")
+            << QStringList{"live", "-o", "rec.csv", "--duration", "90", "--append"} << "rec.csv"
+            << 90000 << true << false << false;
+        QTest::newRow("live JSON while recording for spreadsheets")
+            << QStringList{"live", "--json", "-o", "rec.csv", "--spreadsheet"} << "rec.csv" << 0
+            << false << true << true;
+        QTest::newRow("live CSV for spreadsheets")
+            << QStringList{"live", "--csv", "--spreadsheet", "--duration", "0.5"} << "" << 500
+            << false << false << true;
+        QTest::newRow("find JSON")
+            << QStringList{"find", "--json"} << "" << 0 << false << true << false;
+        QTest::newRow("count JSON")
+            << QStringList{"count", "--json"} << "" << 0 << false << true << false;
+        QTest::newRow("read CSV for spreadsheets")
+            << QStringList{"read", "-o", "-", "--spreadsheet"} << "-" << 0 << false << false
+            << true;
+    }
+    void recordingAndFormOptions()
+    {
+        QFETCH(QStringList, args);
+        const cli_options::Parsed p = parse(args);
+        QCOMPARE(p.outcome, Outcome::Run);
+        QTEST(p.options.output, "output");
+        QTEST(p.options.durationMs, "durationMs");
+        QTEST(p.options.append, "append");
+        QTEST(p.options.json, "json");
+        QTEST(p.options.spreadsheet, "spreadsheet");
     }
     void refused()
     {
@@ -202,8 +249,9 @@ private slots:
         QStringList described;
         for (const QRegularExpressionMatch &m : option.globalMatch(p.text))
             described << m.captured(2);
-        for (const char *name : {"port-dir", "port", "timeout", "language", "count", "csv", "range",
-                                 "all", "output", "seconds", "no-seconds", "quiet"})
+        for (const char *name :
+             {"port-dir", "port", "timeout", "language", "count", "csv", "range", "all", "output",
+              "seconds", "no-seconds", "quiet", "duration", "append", "json", "spreadsheet"})
             QVERIFY2(described.contains(QLatin1String(name)), name);
     }
 

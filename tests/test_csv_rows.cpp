@@ -3,6 +3,7 @@
 // whole lines. The file itself is checked end to end against the simulator.
 #include "core/export/csv_rows.h"
 #include "core/records/reading_format.h"
+#include "support/time_zone.h"
 
 #include <QDateTime>
 #include <QtTest>
@@ -162,6 +163,7 @@ private slots:
 
     void liveLine()
     {
+        const TimeZone shanghai("Asia/Shanghai");
         const QDateTime when(QDate(2021, 11, 27), QTime(8, 9, 10, 45));
         LiveHistory::Entry entry{};
         entry.msecsSinceEpoch = when.toMSecsSinceEpoch();
@@ -170,8 +172,9 @@ private slots:
             entry.raw[c] = g.val[c];
             entry.status[c] = g.stat[c];
         }
-        QCOMPARE(csv_rows::liveLine(entry),
-                 QByteArray("2021-11-27T08:09:10.045,0.01234,,0.000005,12.34mA,OL,0.005mA\n"));
+        QCOMPARE(
+            csv_rows::liveLine(entry),
+            QByteArray("2021-11-27T08:09:10.045+08:00,0.01234,,0.000005,12.34mA,OL,0.005mA\n"));
         QCOMPARE(csv_rows::liveHeader().split(',').size(),
                  csv_rows::liveLine(entry).split(',').size());
     }

@@ -267,8 +267,8 @@ private slots:
         const QStringList out = lines(cli.out());
         QCOMPARE(out.value(0), QStringLiteral("time,i1_a,i2_a,i3_a,i1,i2,i3"));
         QCOMPARE(out.size(), 4);
-        const QRegularExpression time(
-            QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}$"));
+        const QRegularExpression time(QStringLiteral(
+            "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d$"));
         for (int step = 0; step < 3; ++step) {
             const QStringList f = out[step + 1].split(QLatin1Char(','));
             QCOMPARE(f.size(), 7);
@@ -533,8 +533,8 @@ private slots:
     }
 
     // A signal ends every command with the code the help gives: live
-    // without --count has no other end, so it ends there with 0; anything
-    // stopped before it had done what was asked ends with 4.
+    // without --count or --duration has no other end, so it ends there with
+    // 0; anything stopped before it had done what was asked ends with 4.
     void signalsEndAsDocumented_data()
     {
         QTest::addColumn<QStringList>("simArgs");  // none: no instrument
@@ -548,6 +548,8 @@ private slots:
             QTest::addRow("live, %s", name) << instrument << QStringList{"live"} << signal << 0;
             QTest::addRow("live --count 100, %s", name)
                 << instrument << QStringList{"live", "--count", "100"} << signal << 4;
+            QTest::addRow("live --duration 100, %s", name)
+                << instrument << QStringList{"live", "--duration", "100"} << signal << 4;
         }
         QTest::newRow("find, searching, SIGTERM")
             << QStringList() << QStringList{"--timeout", "60", "find"} << int(SIGTERM) << 4;
@@ -585,11 +587,11 @@ private slots:
         QTest::addColumn<QStringList>("simArgs");
         QTest::addColumn<QStringList>("cliArgs");
         QTest::addColumn<bool>("readerGone");  // else /dev/full
-        const QStringList commands[] = {{"find"},
-                                        {"count"},
-                                        {"live"},
-                                        {"live", "--csv"},
-                                        {"read", "--all", "--quiet", "-o", "-"}};
+        const QStringList commands[] = {
+            {"find"},           {"find", "--json"},
+            {"count"},          {"count", "--json"},
+            {"live"},           {"live", "--csv"},
+            {"live", "--json"}, {"read", "--all", "--quiet", "-o", "-"}};
         for (const QStringList &command : commands) {
             const QByteArray name = command.join(QLatin1Char(' ')).toUtf8();
             QTest::addRow("%s, a closed pipe", name.constData())

@@ -8,6 +8,7 @@
 #include "gui/plots/channel_plot.h"
 #include "gui/plots/engineering_ticks.h"
 #include "gui/plots/live_trend_window.h"
+#include "gui/plots/picture_target.h"
 #include "gui/plots/stored_chart_window.h"
 #include "support/recording_ui.h"
 
@@ -491,7 +492,7 @@ void PlotsTest::savesAPicture()
     if (!answer.isEmpty())
         ui.saveAnswer = folder.filePath(answer);
     ui.questionAnswer = replace;
-    ui.saveFilterAnswer = filter;
+    ui.saveFilterAnswer = picture_target::dialogFilters().value(filter);
     QWidget mainWindow;
     StoredChartWindow window(store, ui, &mainWindow);
     window.showRange(1, kGroups, 1);

@@ -157,7 +157,8 @@ void TestSaveCommand::dialogShowsEachTypeOnce()
     h->dialogs.saveAnswer.reset();
     clickSave(*h);
     const QStringList types = {QStringLiteral("Text Files(*.xlsx)"), QStringLiteral("(*.xls)"),
-                               QStringLiteral("(*.xlsm)")};
+                               QStringLiteral("(*.xlsm)"), QStringLiteral("CSV (*.csv)"),
+                               QStringLiteral("电子表格用 CSV (*.csv)")};
     QCOMPARE(h->dialogs.lastSaveFilters, types);
 
     // Qt's own dialog shows each text as it is, and reads its pattern out of it.

@@ -7,6 +7,7 @@
 // in test_save_command.cpp.)
 #include "core/export/save_workbook.h"
 #include "support/sheet_reader.h"
+#include "support/system_files_through.h"
 #include "support/tmpfs.h"
 
 #include <QDir>
@@ -83,38 +84,23 @@ QString save(const QString &target, qint32 groups, FileLayer &files,
 // takes only half its bytes as the write that fills a disk does, after which
 // every write finds it full; or that the sync finds it full, as a file system
 // that allocates late does.
-class FillingDisk : public FileLayer {
+class FillingDisk : public SystemFilesThrough {
 public:
     int fullAtWrite = 0;  // counted from 1; 0 never
     bool fullAtSync = false;
 
-    int targetProblem(const QString &path) override { return real_.targetProblem(path); }
-    Kind kindOf(const QString &path) override { return real_.kindOf(path); }
-    int openStream(const QString &path, Handle *handle) override
-    {
-        return real_.openStream(path, handle);
-    }
-    int createNew(const QString &path, Handle *handle) override
-    {
-        return real_.createNew(path, handle);
-    }
     int write(Handle handle, const char *data, qint64 size, qint64 *written) override
     {
         ++writes_;
         if (fullAtWrite == 0 || writes_ < fullAtWrite)
-            return real_.write(handle, data, size, written);
+            return real().write(handle, data, size, written);
         if (writes_ == fullAtWrite)
-            return real_.write(handle, data, size / 2, written);
+            return real().write(handle, data, size / 2, written);
         return ENOSPC;
     }
-    int sync(Handle handle) override { return fullAtSync ? ENOSPC : real_.sync(handle); }
-    int close(Handle handle) override { return real_.close(handle); }
-    int replace(const QString &from, const QString &to) override { return real_.replace(from, to); }
-    int remove(const QString &path) override { return real_.remove(path); }
-    int size(const QString &path, qint64 *bytes) override { return real_.size(path, bytes); }
+    int sync(Handle handle) override { return fullAtSync ? ENOSPC : real().sync(handle); }
 
 private:
-    FileLayer &real_ = FileLayer::system();
     int writes_ = 0;
 };
 

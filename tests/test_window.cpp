@@ -659,7 +659,9 @@ private slots:
         QCOMPARE(actionTexts(f.menuBar()->actions()),
                  (QStringList{"文件", "操作", "视图", "版本"}));
         const QList<QAction *> menus = f.menuBar()->actions();
-        QCOMPARE(actionTexts(menus[0]->menu()->actions()), (QStringList{"保存", "退出"}));
+        // The recording's items between separators.
+        QCOMPARE(actionTexts(menus[0]->menu()->actions()),
+                 (QStringList{"保存", "", "开始记录…", "停止记录", "打开记录…", "", "退出"}));
         QCOMPARE(actionTexts(menus[1]->menu()->actions()), (QStringList{"读取", "数据清除"}));
         QCOMPARE(actionTexts(menus[2]->menu()->actions()), (QStringList{"曲线图", "实时曲线"}));
         QCOMPARE(actionTexts(menus[3]->menu()->actions()), (QStringList{"当前版本"}));
@@ -669,7 +671,8 @@ private slots:
         for (QAction *a : f.menuBar()->actions())
             for (QAction *item : a->menu()->actions())
                 keysShown << item->shortcut().toString();
-        QCOMPARE(keysShown, (QStringList{"Ctrl+S", "Ctrl+Q", "Ctrl+R", "", "", "", ""}));
+        QCOMPARE(keysShown,
+                 (QStringList{"Ctrl+S", "", "", "", "", "", "Ctrl+Q", "Ctrl+R", "", "", "", ""}));
         QStringList keys;
         for (QAction *a : h.Toolbar1->actions()) {
             keys << a->data().toString();

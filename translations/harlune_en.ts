@@ -35,6 +35,18 @@
         <translation>%1 groups written: %2</translation>
     </message>
     <message>
+        <source>文件“%1”已存在；用 --append 接着记录，或换一个文件名。</source>
+        <translation>The file “%1” exists; use --append to go on recording in it, or choose another name.</translation>
+    </message>
+    <message>
+        <source>正在记录到 %1</source>
+        <translation>Recording to %1</translation>
+    </message>
+    <message>
+        <source>已记录 %1 个读数：%2</source>
+        <translation>%1 readings recorded: %2</translation>
+    </message>
+    <message>
         <source>没有找到仪器：%1 秒内本仪器没有在 COM1 至 COM16 上应答。各端口的情况：</source>
         <translation>No instrument found: the instrument did not answer on COM1 to COM16 within %1 s. What the ports said:</translation>
     </message>
@@ -214,12 +226,40 @@
         <translation>Toolbar</translation>
     </message>
     <message>
-        <source>菜单栏</source>
-        <translation>Menu bar</translation>
+        <source>开始记录…</source>
+        <translation>Start recording…</translation>
+    </message>
+    <message>
+        <source>停止记录</source>
+        <translation>Stop recording</translation>
+    </message>
+    <message>
+        <source>打开记录…</source>
+        <translation>Open recording…</translation>
+    </message>
+    <message>
+        <source>● 正在记录：%1（%2 个读数）</source>
+        <translation>● Recording: %1 (%2 readings)</translation>
+    </message>
+    <message>
+        <source>记录已结束：%1（%2 个读数）</source>
+        <translation>Recording ended: %1 (%2 readings)</translation>
+    </message>
+    <message>
+        <source>所有文件 (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>“%1”中没有可以显示的读数。</source>
+        <translation>“%1” holds no readings to show.</translation>
     </message>
     <message>
         <source>没有可保存的数据：请先读取数据组。</source>
         <translation>Nothing to save: read some groups first.</translation>
+    </message>
+    <message>
+        <source>菜单栏</source>
+        <translation>Menu bar</translation>
     </message>
 </context>
 <context>
@@ -320,6 +360,33 @@
     </message>
 </context>
 <context>
+    <name>RecordingWindow</name>
+    <message>
+        <source>；下表是可见范围的统计</source>
+        <translation>; the table below counts the span in view</translation>
+    </message>
+    <message>
+        <source>最小</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>最大</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>平均</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>无读数（断线或轮询暂停）</source>
+        <translation>No readings (link lost or poll paused)</translation>
+    </message>
+    <message>
+        <source>可见范围：%1 至 %2，%3 个读数</source>
+        <translation>In view: %1 to %2, %3 readings</translation>
+    </message>
+</context>
+<context>
     <name>StoredChartWindow</name>
     <message>
         <source>曲线图</source>
@@ -366,10 +433,6 @@
     <message>
         <source>read：所有存储的数据组（默认）。</source>
         <translation>read: every stored group (the default).</translation>
-    </message>
-    <message>
-        <source>read：把数据组写入 &lt;file&gt;。</source>
-        <translation>read: write the groups to &lt;file&gt;.</translation>
     </message>
     <message>
         <source>read：时间带秒，不论仪器怎样设置。</source>
@@ -420,32 +483,86 @@
         <translation>--%1 is not an option of %2</translation>
     </message>
     <message>
+        <source>read：把数据组写入 &lt;file&gt;；live：把读数记录到 &lt;file&gt;。</source>
+        <translation>read: write the groups to &lt;file&gt;; live: record the readings to &lt;file&gt;.</translation>
+    </message>
+    <message>
+        <source>live -o：接着已有的记录写下去，而不是拒绝。</source>
+        <translation>live -o: go on after an existing recording instead of refusing.</translation>
+    </message>
+    <message>
+        <source>live：每个读数输出一个 JSON 对象；find、count：输出一个对象。</source>
+        <translation>live: print one JSON object per reading; find, count: print one object.</translation>
+    </message>
+    <message>
+        <source>CSV 给电子表格用：BOM、本机的列表分隔符和小数点、电子表格能识别的时间。</source>
+        <translation>CSV for spreadsheets: a BOM, this computer&apos;s list separator and decimal mark, times a spreadsheet reads.</translation>
+    </message>
+    <message>
+        <source>--csv 和 --json 不能同时使用</source>
+        <translation>--csv and --json exclude each other</translation>
+    </message>
+    <message>
+        <source>live -o 需要一个文件名；标准输出用 --csv 或 --json</source>
+        <translation>live -o needs a file name; for standard output use --csv or --json</translation>
+    </message>
+    <message>
+        <source>--append 需要 -o FILE</source>
+        <translation>--append needs -o FILE</translation>
+    </message>
+    <message>
+        <source>--spreadsheet 只用于 --csv 或 -o FILE</source>
+        <translation>--spreadsheet goes only with --csv or -o FILE</translation>
+    </message>
+    <message>
+        <source>--spreadsheet 只用于 CSV（.csv 或 -）</source>
+        <translation>--spreadsheet goes only with CSV (.csv or -)</translation>
+    </message>
+    <message>
+        <source>%1 至 %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>查找仪器或等待它的组数时，&lt;s&gt; 秒内没有仪器就放弃（%1 秒，默认 %2）。</source>
+        <translation>Give up after &lt;s&gt; seconds without the instrument, searching for it or waiting for its group count (%1 s, default %2).</translation>
+    </message>
+    <message>
+        <source>--timeout 需要 %1 之间的秒数，不是 &apos;%2&apos;</source>
+        <translation>--timeout takes a number of seconds from %1, not &apos;%2&apos;</translation>
+    </message>
+    <message>
         <source>不用窗口读取串口上的三通道电流仪器：找到仪器应答的端口，输出实时电流，
 把存储的数据组读入文件。消息为中文（--language en 为英文）；标准输出上
 只有数据。
 
 命令：
-  find                        像窗口一样查找 COM1..COM16，输出
+  find [--json]               像窗口一样查找 COM1..COM16，输出
                               &quot;COM&lt;n&gt; &lt;设备&gt;&quot; 后退出
-  live [--count N] [--csv]    每个实时读数（每 500 毫秒）输出一行，
-                              共 N 行，或直到 Ctrl+C
+  live [--count N] [--duration S] [--csv | --json] [-o FILE [--append]]
+                              每个实时读数（每 500 毫秒）输出一行，
+                              共 N 行或 S 秒，或直到 Ctrl+C；有 -o 时
+                              把每个读数记录到 CSV 文件 FILE，标准输出上
+                              只有 --csv 或 --json 要求的行
   read [--range A-B | --all] -o FILE [--seconds | --no-seconds] [--quiet]
                               读取第 A..B 组（两端顺序不限，从第 1 组起）或所有存储的
                               数据组并写入 FILE；格式由扩展名决定：
                               .xlsx .xls .xlsm 与窗口的保存相同，.csv，
                               或用 &quot;-&quot; 把 CSV 写到标准输出；进度显示在
                               标准错误上
-  count                       输出存储的数据组数</source>
+  count [--json]              输出存储的数据组数</source>
         <translation>Reads a three-channel current instrument on a serial port without a window:
 finds the port it answers on, prints the live currents, and reads the stored
 groups into a file. Messages are in Chinese (English with --language en);
 nothing but data goes to standard output.
 
 Commands:
-  find                        search COM1..COM16 as the window does, print
+  find [--json]               search COM1..COM16 as the window does, print
                               &quot;COM&lt;n&gt; &lt;device&gt;&quot; and exit
-  live [--count N] [--csv]    print one line per live reading (every 500 ms),
-                              N lines or until Ctrl+C
+  live [--count N] [--duration S] [--csv | --json] [-o FILE [--append]]
+                              print one line per live reading (every 500 ms),
+                              N lines or S seconds or until Ctrl+C; with -o,
+                              record every reading to the CSV file FILE, and
+                              print only the lines --csv or --json ask for
   read [--range A-B | --all] -o FILE [--seconds | --no-seconds] [--quiet]
                               read the groups A..B (either way round, from
                               group 1 on) or all stored groups and write FILE;
@@ -453,7 +570,15 @@ Commands:
                               as the window&apos;s Save writes them, .csv, or
                               &quot;-&quot; for CSV on standard output; progress goes
                               to standard error
-  count                       print the number of stored groups</translation>
+  count [--json]              print the number of stored groups</translation>
+    </message>
+    <message>
+        <source>live：&lt;s&gt; 秒后停止（%1 秒）。</source>
+        <translation>live: stop after &lt;s&gt; seconds (%1 s).</translation>
+    </message>
+    <message>
+        <source>--duration 需要 %1 之间的秒数，不是 &apos;%2&apos;</source>
+        <translation>--duration takes a number of seconds from %1, not &apos;%2&apos;</translation>
     </message>
     <message>
         <source>
@@ -461,20 +586,28 @@ read 的 CSV：首行是 group,time,i1_a,i2_a,i3_a,i1,i2,i3,charge，之后每�
 读到的数据组一行。time 为 ISO 8601（2001-11-15T14:20:41，不带秒时为
 2001-11-15T14:20）；i1_a 到 i3_a 是以安培为单位的电流，写成普通小数，
 OL、err 和没有单位的读数为空；i1 到 i3 是表格显示的文字（28mA、OL、err）。
-live --csv 输出 time,i1_a,i2_a,i3_a,i1,i2,i3，时间为计算机的本地时间，
-ISO 8601 格式，精确到毫秒。
+live --csv 和 live -o 的记录都是 time,i1_a,i2_a,i3_a,i1,i2,i3，时间为计算机
+的本地时间，ISO 8601 格式，精确到毫秒，带 UTC 偏移
+（2026-12-11T14:03:07.500+08:00）。记录中，断线和暂停的轮询是只有时间、
+其余为空的一行；每行写入时即交给系统，每 5 秒同步到磁盘。记录只写入普通文件，
+不覆盖已有的文件：--append 接着同样格式的记录写下去。--json 每个读数输出一个
+对象，字段与 CSV 相同，没有的电流为 null；find 和 count 输出一个对象。
+--spreadsheet 把 CSV 写成给电子表格程序的格式：带 UTF-8 BOM，用本机区域
+设置的列表分隔符和小数点（例如德语为 ; 和 ,），时间写成电子表格能识别的
+2026-12-11 14:03:07.500（本地时间）。
 
 退出码：
   0  成功；标准输出的读取端提前关闭（| head）也是 0，不显示消息；没有
-     --count 的 live 由 Ctrl+C、SIGTERM 或 SIGHUP 结束
+     --count 和 --duration 的 live 由 Ctrl+C、SIGTERM 或 SIGHUP 结束
   2  用法错误：未知的选项、错误的范围、未知的扩展名
   3  --timeout 之内没有仪器应答
   4  仪器断开或不再应答、数据连续出错，或在完成之前收到了 Ctrl+C、
      SIGTERM 或 SIGHUP；read 仍写出读到的数据组（见下），消息会写明是哪些组
   5  无法写入 FILE 或标准输出（如磁盘已满）；同名的原有文件保持不变
+     （live -o：记录停止，文件到最后一行完整的读数为止）
 
-FILE：已有的文件只会被完整的结果替换。没有读到数据组时它保持原样；读取
-中断时，读到的数据组写入旁边的 NAME.partial.EXT（已被占用时为
+read 的 FILE：已有的文件只会被完整的结果替换。没有读到数据组时它保持原样；
+读取中断时，读到的数据组写入旁边的 NAME.partial.EXT（已被占用时为
 NAME.partial-2.EXT 等），消息会写明文件名。原来没有的文件写入读到的数据组。
 命名管道和设备（如 /dev/stdout）直接写入；没有上述扩展名时写 CSV。
 
@@ -488,13 +621,23 @@ CSV of read: the header group,time,i1_a,i2_a,i3_a,i1,i2,i3,charge, then one line
 per group that arrived. time is ISO 8601 (2001-11-15T14:20:41, or 2001-11-15T14:20
 without seconds); i1_a to i3_a are the currents in amperes as plain decimals,
 empty for OL, err and readings without a unit; i1 to i3 are the texts the
-table shows (28mA, OL, err). live --csv prints time,i1_a,i2_a,i3_a,i1,i2,i3 with
-the computer&apos;s local time, in ISO 8601 with milliseconds.
+table shows (28mA, OL, err). live --csv and the recording of live -o are both
+time,i1_a,i2_a,i3_a,i1,i2,i3 with the computer&apos;s local time in ISO 8601, to the
+millisecond, with its UTC offset (2026-12-11T14:03:07.500+08:00). In a
+recording, a lost link and a paused poll are a line of the time and empty
+fields; each line goes to the system as it is written, and the file is synced
+to the disk every 5 seconds. A recording goes into a regular file only and
+never replaces one: --append goes on after a recording of the same form.
+--json prints one object per reading, with the CSV&apos;s fields and null for no
+current; find and count print one object.
+--spreadsheet writes the CSV for spreadsheet programs: a UTF-8 BOM, the list
+separator and decimal mark of this computer&apos;s locale (; and , in German), and
+times a spreadsheet reads, 2026-12-11 14:03:07.500 (local time).
 
 Exit status:
   0  success; also when the reader of standard output closed it early
-     (| head), with no message; live without --count ends on Ctrl+C, SIGTERM
-     or SIGHUP
+     (| head), with no message; live without --count or --duration ends on
+     Ctrl+C, SIGTERM or SIGHUP
   2  bad usage: an unknown option, a bad range, an unknown extension
   3  no instrument answered within --timeout
   4  the instrument was lost or stopped answering, its data kept arriving
@@ -502,13 +645,14 @@ Exit status:
      read still writes the groups that arrived (see below), and the message
      names them
   5  FILE or standard output could not be written (a full disk, say); a file
-     of that name is kept as it was
+     of that name is kept as it was (live -o: the recording stops, and the
+     file ends at its last whole reading)
 
-FILE: a file that is there is replaced only by a whole result. A read that
-got no group leaves it as it was; a read that ended early writes the groups
-that arrived beside it, as NAME.partial.EXT (NAME.partial-2.EXT and on when
-that is taken), and the message names it. A new file holds the groups that
-arrived. A named pipe or a device (/dev/stdout) is written into, as CSV
+FILE of read: a file that is there is replaced only by a whole result. A read
+that got no group leaves it as it was; a read that ended early writes the
+groups that arrived beside it, as NAME.partial.EXT (NAME.partial-2.EXT and on
+when that is taken), and the message names it. A new file holds the groups
+that arrived. A named pipe or a device (/dev/stdout) is written into, as CSV
 unless its name has one of the extensions above.
 
 Port n is COMn on Windows. Elsewhere it is the entry COMn of the port
@@ -516,18 +660,6 @@ directory (--port-dir, otherwise the environment variable HARLUNE_PORT_DIR),
 and without one: COM1-COM8 /dev/ttyUSB0-7, COM9-COM12 /dev/ttyACM0-3,
 COM13-COM16 /dev/ttyS0-3.
 </translation>
-    </message>
-    <message>
-        <source>%1 至 %2</source>
-        <translation>%1 to %2</translation>
-    </message>
-    <message>
-        <source>查找仪器或等待它的组数时，&lt;s&gt; 秒内没有仪器就放弃（%1 秒，默认 %2）。</source>
-        <translation>Give up after &lt;s&gt; seconds without the instrument, searching for it or waiting for its group count (%1 s, default %2).</translation>
-    </message>
-    <message>
-        <source>--timeout 需要 %1 之间的秒数，不是 &apos;%2&apos;</source>
-        <translation>--timeout takes a number of seconds from %1, not &apos;%2&apos;</translation>
     </message>
 </context>
 <context>
@@ -599,6 +731,13 @@ COM13-COM16 /dev/ttyS0-3.</translation>
     <message>
         <source>未找到仪器。</source>
         <translation>Instrument not found.</translation>
+    </message>
+</context>
+<context>
+    <name>csv_target</name>
+    <message>
+        <source>电子表格用 CSV (*.csv)</source>
+        <translation>CSV for spreadsheets (*.csv)</translation>
     </message>
 </context>
 <context>
@@ -737,6 +876,72 @@ Do you want to replace it?</translation>
     <message>
         <source>   组数  一路电流 二路电流 三路电流       时间               组数   一路电流 二路电流 三路电流      时间           </source>
         <translation>  Group        I1      I2      I3         Time               Group        I1      I2      I3         Time          </translation>
+    </message>
+</context>
+<context>
+    <name>recorder</name>
+    <message>
+        <source>系统没有写入任何数据</source>
+        <translation>the system wrote nothing</translation>
+    </message>
+    <message>
+        <source>无法开始记录到文件“%1”。
+原因：%2</source>
+        <translation>Cannot start recording to the file “%1”.
+Reason: %2</translation>
+    </message>
+    <message>
+        <source>无法开始记录：文件“%1”已存在。</source>
+        <translation>Cannot start recording: the file “%1” exists.</translation>
+    </message>
+    <message>
+        <source>无法接着记录：文件“%1”不是同样格式的 Harlune 记录。</source>
+        <translation>Cannot go on recording: the file “%1” is not a Harlune recording of the same form.</translation>
+    </message>
+    <message>
+        <source>无法接着记录到文件“%1”。
+原因：%2</source>
+        <translation>Cannot go on recording to the file “%1”.
+Reason: %2</translation>
+    </message>
+    <message>
+        <source>记录已停止：写入文件“%1”时出错。
+原因：%2
+文件中保留了 %3 个完整的读数。</source>
+        <translation>Recording stopped: writing the file “%1” failed.
+Reason: %2
+The file keeps %3 whole readings.</translation>
+    </message>
+    <message>
+        <source>无法开始记录：“%1”是管道或设备；记录只写入普通文件。</source>
+        <translation>Cannot start recording: “%1” is a pipe or a device; a recording goes into a regular file only.</translation>
+    </message>
+</context>
+<context>
+    <name>recording_file</name>
+    <message>
+        <source>无法读取记录“%1”。
+原因：%2</source>
+        <translation>Cannot read the recording “%1”.
+Reason: %2</translation>
+    </message>
+    <message>
+        <source>文件的最后一行（第 %1 行）不完整，可能是记录被中断了；只显示了它之前的内容。</source>
+        <translation>The file&apos;s last line (line %1) is cut off, probably because the recording was interrupted; only what comes before it is shown.</translation>
+    </message>
+    <message>
+        <source>第 %1 行不是 Harlune 记录的格式（这个文件可能不是 Harlune 写的）；只显示了它之前的内容。</source>
+        <translation>Line %1 is not in the form of a Harlune recording (the file may not have been written by Harlune); only what comes before it is shown.</translation>
+    </message>
+    <message>
+        <source>第 %1 行的时间早于它上面的一行；只显示了它之前的内容。</source>
+        <translation>The time of line %1 is before the line above it; only what comes before it is shown.</translation>
+    </message>
+    <message>
+        <source>无法打开记录“%1”。
+原因：%2</source>
+        <translation>Cannot open the recording “%1”.
+Reason: %2</translation>
     </message>
 </context>
 <context>

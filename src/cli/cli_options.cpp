@@ -39,17 +39,20 @@ QString description()
         "只有数据。\n"
         "\n"
         "命令：\n"
-        "  find                        像窗口一样查找 COM1..COM16，输出\n"
+        "  find [--json]               像窗口一样查找 COM1..COM16，输出\n"
         "                              \"COM<n> <设备>\" 后退出\n"
-        "  live [--count N] [--csv]    每个实时读数（每 500 毫秒）输出一行，\n"
-        "                              共 N 行，或直到 Ctrl+C\n"
+        "  live [--count N] [--duration S] [--csv | --json] [-o FILE [--append]]\n"
+        "                              每个实时读数（每 500 毫秒）输出一行，\n"
+        "                              共 N 行或 S 秒，或直到 Ctrl+C；有 -o 时\n"
+        "                              把每个读数记录到 CSV 文件 FILE，标准输出上\n"
+        "                              只有 --csv 或 --json 要求的行\n"
         "  read [--range A-B | --all] -o FILE [--seconds | --no-seconds] [--quiet]\n"
         "                              读取第 A..B 组（两端顺序不限，从第 1 组起）或所有存储的\n"
         "                              数据组并写入 FILE；格式由扩展名决定：\n"
         "                              .xlsx .xls .xlsm 与窗口的保存相同，.csv，\n"
         "                              或用 \"-\" 把 CSV 写到标准输出；进度显示在\n"
         "                              标准错误上\n"
-        "  count                       输出存储的数据组数");
+        "  count [--json]              输出存储的数据组数");
 }
 
 QString epilogue()
@@ -61,20 +64,28 @@ QString epilogue()
         "读到的数据组一行。time 为 ISO 8601（2001-11-15T14:20:41，不带秒时为\n"
         "2001-11-15T14:20）；i1_a 到 i3_a 是以安培为单位的电流，写成普通小数，\n"
         "OL、err 和没有单位的读数为空；i1 到 i3 是表格显示的文字（28mA、OL、err）。\n"
-        "live --csv 输出 time,i1_a,i2_a,i3_a,i1,i2,i3，时间为计算机的本地时间，\n"
-        "ISO 8601 格式，精确到毫秒。\n"
+        "live --csv 和 live -o 的记录都是 time,i1_a,i2_a,i3_a,i1,i2,i3，时间为计算机\n"
+        "的本地时间，ISO 8601 格式，精确到毫秒，带 UTC 偏移\n"
+        "（2026-12-11T14:03:07.500+08:00）。记录中，断线和暂停的轮询是只有时间、\n"
+        "其余为空的一行；每行写入时即交给系统，每 5 秒同步到磁盘。记录只写入普通文件，\n"
+        "不覆盖已有的文件：--append 接着同样格式的记录写下去。--json 每个读数输出一个\n"
+        "对象，字段与 CSV 相同，没有的电流为 null；find 和 count 输出一个对象。\n"
+        "--spreadsheet 把 CSV 写成给电子表格程序的格式：带 UTF-8 BOM，用本机区域\n"
+        "设置的列表分隔符和小数点（例如德语为 ; 和 ,），时间写成电子表格能识别的\n"
+        "2026-12-11 14:03:07.500（本地时间）。\n"
         "\n"
         "退出码：\n"
         "  0  成功；标准输出的读取端提前关闭（| head）也是 0，不显示消息；没有\n"
-        "     --count 的 live 由 Ctrl+C、SIGTERM 或 SIGHUP 结束\n"
+        "     --count 和 --duration 的 live 由 Ctrl+C、SIGTERM 或 SIGHUP 结束\n"
         "  2  用法错误：未知的选项、错误的范围、未知的扩展名\n"
         "  3  --timeout 之内没有仪器应答\n"
         "  4  仪器断开或不再应答、数据连续出错，或在完成之前收到了 Ctrl+C、\n"
         "     SIGTERM 或 SIGHUP；read 仍写出读到的数据组（见下），消息会写明是哪些组\n"
         "  5  无法写入 FILE 或标准输出（如磁盘已满）；同名的原有文件保持不变\n"
+        "     （live -o：记录停止，文件到最后一行完整的读数为止）\n"
         "\n"
-        "FILE：已有的文件只会被完整的结果替换。没有读到数据组时它保持原样；读取\n"
-        "中断时，读到的数据组写入旁边的 NAME.partial.EXT（已被占用时为\n"
+        "read 的 FILE：已有的文件只会被完整的结果替换。没有读到数据组时它保持原样；\n"
+        "读取中断时，读到的数据组写入旁边的 NAME.partial.EXT（已被占用时为\n"
         "NAME.partial-2.EXT 等），消息会写明文件名。原来没有的文件写入读到的数据组。\n"
         "命名管道和设备（如 /dev/stdout）直接写入；没有上述扩展名时写 CSV。\n"
         "\n"
@@ -112,8 +123,9 @@ std::optional<int> positiveWhole(const QString &text)
     return ok && n >= 1 ? std::optional<int>(n) : std::nullopt;
 }
 
-// Seconds as milliseconds, within the range a timer can wait.
-std::optional<int> timeoutMs(const QString &text)
+// Seconds as milliseconds, within the range a timer can wait (--timeout,
+// --duration).
+std::optional<int> secondsAsMs(const QString &text)
 {
     bool ok = false;
     const double seconds = text.toDouble(&ok);
@@ -123,8 +135,9 @@ std::optional<int> timeoutMs(const QString &text)
     return int(std::lround(ms));
 }
 
-// --timeout's range as the help and a wrong value name it: "0.001 至 2147483".
-QString timeoutRange()
+// The range of --timeout and --duration as the help and a wrong value name
+// it: "0.001 至 2147483".
+QString secondsRange()
 {
     return QCoreApplication::translate("cli_options", "%1 至 %2")
         .arg(QString::number(kShortestTimeoutMs / kMsPerSecond))
@@ -146,7 +159,7 @@ struct Declared {
         QStringLiteral("timeout"),
         QCoreApplication::translate(
             "cli_options", "查找仪器或等待它的组数时，<s> 秒内没有仪器就放弃（%1 秒，默认 %2）。")
-            .arg(timeoutRange())
+            .arg(secondsRange())
             .arg(kDefaultTimeoutMs / int(kMsPerSecond)),
         QStringLiteral("s")};
     QCommandLineOption count{
@@ -165,8 +178,26 @@ struct Declared {
         QCoreApplication::translate("cli_options", "read：所有存储的数据组（默认）。")};
     QCommandLineOption output{
         {QStringLiteral("o"), QStringLiteral("output")},
-        QCoreApplication::translate("cli_options", "read：把数据组写入 <file>。"),
+        QCoreApplication::translate("cli_options",
+                                    "read：把数据组写入 <file>；live：把读数记录到 <file>。"),
         QStringLiteral("file")};
+    QCommandLineOption duration{
+        QStringLiteral("duration"),
+        QCoreApplication::translate("cli_options", "live：<s> 秒后停止（%1 秒）。")
+            .arg(secondsRange()),
+        QStringLiteral("s")};
+    QCommandLineOption append{
+        QStringLiteral("append"),
+        QCoreApplication::translate("cli_options", "live -o：接着已有的记录写下去，而不是拒绝。")};
+    QCommandLineOption json{
+        QStringLiteral("json"),
+        QCoreApplication::translate(
+            "cli_options", "live：每个读数输出一个 JSON 对象；find、count：输出一个对象。")};
+    QCommandLineOption spreadsheet{
+        QStringLiteral("spreadsheet"),
+        QCoreApplication::translate("cli_options",
+                                    "CSV 给电子表格用：BOM、本机的列表分隔符和小数点、电子表格"
+                                    "能识别的时间。")};
     QCommandLineOption withSeconds{
         QStringLiteral("seconds"),
         QCoreApplication::translate("cli_options", "read：时间带秒，不论仪器怎样设置。")};
@@ -177,12 +208,24 @@ struct Declared {
         QStringLiteral("quiet"),
         QCoreApplication::translate("cli_options", "read：不在标准错误上显示进度。")};
 
-    // Each command's own options, and the command each belongs to.
-    const std::vector<std::pair<const QCommandLineOption *, Command>> commandOptions{
-        {&count, Command::Live},          {&csv, Command::Live},
-        {&range, Command::Read},          {&all, Command::Read},
-        {&output, Command::Read},         {&withSeconds, Command::Read},
-        {&withoutSeconds, Command::Read}, {&quiet, Command::Read},
+    // The commands' own options, each with the commands it belongs to.
+    struct CommandOption {
+        const QCommandLineOption *option;
+        std::vector<Command> commands;
+    };
+    const std::vector<CommandOption> commandOptions{
+        {&count, {Command::Live}},
+        {&csv, {Command::Live}},
+        {&duration, {Command::Live}},
+        {&append, {Command::Live}},
+        {&json, {Command::Live, Command::Find, Command::Count}},
+        {&spreadsheet, {Command::Live, Command::Read}},
+        {&output, {Command::Live, Command::Read}},
+        {&range, {Command::Read}},
+        {&all, {Command::Read}},
+        {&withSeconds, {Command::Read}},
+        {&withoutSeconds, {Command::Read}},
+        {&quiet, {Command::Read}},
     };
 };
 
@@ -197,7 +240,28 @@ QString readLive(const QCommandLineParser &parser, const Declared &d, Options *o
                 .arg(parser.value(d.count));
         options->count = *n;
     }
+    if (parser.isSet(d.duration)) {
+        const std::optional<int> ms = secondsAsMs(parser.value(d.duration));
+        if (!ms)
+            return QCoreApplication::translate("cli_options",
+                                               "--duration 需要 %1 之间的秒数，不是 '%2'")
+                .arg(secondsRange(), parser.value(d.duration));
+        options->durationMs = *ms;
+    }
     options->csv = parser.isSet(d.csv);
+    options->json = parser.isSet(d.json);
+    if (options->csv && options->json)
+        return QCoreApplication::translate("cli_options", "--csv 和 --json 不能同时使用");
+    options->output = parser.value(d.output);
+    if (options->output == QLatin1String("-"))
+        return QCoreApplication::translate("cli_options",
+                                           "live -o 需要一个文件名；标准输出用 --csv 或 --json");
+    options->append = parser.isSet(d.append);
+    if (options->append && options->output.isEmpty())
+        return QCoreApplication::translate("cli_options", "--append 需要 -o FILE");
+    options->spreadsheet = parser.isSet(d.spreadsheet);
+    if (options->spreadsheet && !options->csv && options->output.isEmpty())
+        return QCoreApplication::translate("cli_options", "--spreadsheet 只用于 --csv 或 -o FILE");
     return QString();
 }
 
@@ -232,6 +296,9 @@ QString readRead(const QCommandLineParser &parser, const Declared &d, Options *o
     if (parser.isSet(d.withoutSeconds))
         options->seconds = Seconds::Without;
     options->quiet = parser.isSet(d.quiet);
+    options->spreadsheet = parser.isSet(d.spreadsheet);
+    if (options->spreadsheet && !OutputFile::forPath(options->output)->isCsv())
+        return QCoreApplication::translate("cli_options", "--spreadsheet 只用于 CSV（.csv 或 -）");
     return QString();
 }
 
@@ -239,11 +306,11 @@ QString readRead(const QCommandLineParser &parser, const Declared &d, Options *o
 QString readCommon(const QCommandLineParser &parser, const Declared &d, Options *options)
 {
     if (parser.isSet(d.timeout)) {
-        const std::optional<int> ms = timeoutMs(parser.value(d.timeout));
+        const std::optional<int> ms = secondsAsMs(parser.value(d.timeout));
         if (!ms)
             return QCoreApplication::translate("cli_options",
                                                "--timeout 需要 %1 之间的秒数，不是 '%2'")
-                .arg(timeoutRange(), parser.value(d.timeout));
+                .arg(secondsRange(), parser.value(d.timeout));
         options->timeoutMs = *ms;
     }
     return QString();
@@ -281,8 +348,8 @@ Parsed parse(const QStringList &arguments, const QProcessEnvironment &environmen
     const port_options::Declared ports = port_options::declare(parser);
     parser.addOption(d.timeout);
     const QCommandLineOption language = language::declare(parser);
-    for (const auto &[option, owner] : d.commandOptions)
-        parser.addOption(*option);
+    for (const Declared::CommandOption &o : d.commandOptions)
+        parser.addOption(*o.option);
 
     const bool parsed = parser.parse(arguments);
     Parsed result;
@@ -311,11 +378,13 @@ Parsed parse(const QStringList &arguments, const QProcessEnvironment &environmen
         wrong = port_options::read(parser, ports, &options);
     if (wrong.isEmpty())
         wrong = readCommon(parser, d, &options);
-    for (const auto &[option, owner] : d.commandOptions) {
-        if (wrong.isEmpty() && parser.isSet(*option) && owner != options.command)
+    for (const Declared::CommandOption &o : d.commandOptions) {
+        if (wrong.isEmpty() && parser.isSet(*o.option)
+            && std::find(o.commands.begin(), o.commands.end(), options.command) == o.commands.end())
             wrong = QCoreApplication::translate("cli_options", "--%1 不是 %2 的选项")
-                        .arg(option->names().constLast(), parser.positionalArguments().first());
+                        .arg(o.option->names().constLast(), parser.positionalArguments().first());
     }
+    options.json = parser.isSet(d.json);
     if (wrong.isEmpty() && options.command == Command::Live)
         wrong = readLive(parser, d, &options);
     if (wrong.isEmpty() && options.command == Command::Read)

@@ -23,8 +23,9 @@ constexpr int kExitNotWritten = 5;    // the file could not be written
 
 // Ten seconds cover more than ten whole searches of the sixteen ports.
 constexpr int kDefaultTimeoutMs = 10000;
-// --timeout's range: a millisecond, the timer's step, up to the most whole
-// seconds its 32-bit count of milliseconds holds (about 24 days).
+// The range of --timeout and --duration: a millisecond, the timer's step, up
+// to the most whole seconds its 32-bit count of milliseconds holds (about 24
+// days).
 constexpr int kShortestTimeoutMs = 1;
 constexpr int kLongestTimeoutS = 2147483;
 
@@ -46,13 +47,19 @@ struct Options : port_options::Ports {
     QString languageWarning;  // HARLUNE_LANGUAGE named no language
 
     // live
-    int count = 0;  // readings to print; 0 for no end
+    int count = 0;       // readings to print; 0 for no end
+    int durationMs = 0;  // --duration; 0 for no end
     bool csv = false;
+    bool append = false;  // -o goes on after an existing recording
+    // live, find and count: JSON objects
+    bool json = false;
+    // live --csv, live -o and read's CSV: the spreadsheet form
+    bool spreadsheet = false;
 
     // read
     bool all = true;             // every stored group, unless a range is given
     QString rangeFrom, rangeTo;  // --range A-B as the read-range dialog's two boxes
-    QString output;              // -o FILE
+    QString output;              // -o FILE; live's recording too
     Seconds seconds = Seconds::AsInstrument;
     bool quiet = false;  // no progress
 };

@@ -1,17 +1,20 @@
 #include "cli/cli_session.h"
 
 #include "core/export/csv_rows.h"
+#include "core/export/json_rows.h"
 #include "core/link/port_problem.h"
 #include "core/link/read_plan.h"
 #include "core/records/group_record.h"
 #include "core/records/reading_format.h"
 #include "platform/console_output.h"
+#include "platform/file_layer.h"
 #include "platform/quit_on_signals.h"
 #include "platform/system_error.h"
 #include "platform/terminal.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 
 #include <algorithm>
 
@@ -37,10 +40,23 @@ ProgressReport::Style progressStyle(const cli_options::Options &options)
 }  // namespace
 
 CliSession::CliSession(Instrument &core, const cli_options::Options &options, QObject *parent)
-    : QObject(parent), core_(core), options_(options), progress_(progressStyle(options))
+    : QObject(parent), core_(core), options_(options), progress_(progressStyle(options)),
+      csvForm_(options.spreadsheet ? csv_form::spreadsheetHere() : csv_form::machine())
 {
     if (options_.command == cli_options::Command::Read)
         output_ = OutputFile::forPath(options_.output);
+    if (options_.command == cli_options::Command::Live && !options_.output.isEmpty()) {
+        recorder_ = std::make_unique<Recorder>(core_);
+        // A full disk ends the run; the file ends at its last whole line.
+        connect(recorder_.get(), &Recorder::stopped, this, [this](const QString &failure) {
+            if (!failure.isEmpty())
+                finish(cli_options::kExitNotWritten, failure);
+        });
+    }
+    duration_.setSingleShot(true);
+    duration_.setTimerType(Qt::PreciseTimer);
+    // The run has done what was asked, as after its --count.
+    connect(&duration_, &QTimer::timeout, this, [this] { finish(cli_options::kExitSuccess); });
     deadline_.setSingleShot(true);
     deadline_.setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5 % early
     deadline_.setInterval(options_.timeoutMs);
@@ -76,8 +92,48 @@ void CliSession::start()
             return;
         }
     }
+    if (recorder_ && !startRecording())
+        return;
+    if (options_.durationMs > 0)
+        duration_.start(options_.durationMs);
     deadline_.start();
     core_.load();
+}
+
+bool CliSession::startRecording()
+{
+    const QString path = options_.output;
+    // A pipe, a device or a folder the recorder refuses in its own words.
+    if (!options_.append && FileLayer::system().kindOf(path) == FileLayer::Kind::File) {
+        finish(cli_options::kExitNotWritten,
+               tr("文件“%1”已存在；用 --append 接着记录，或换一个文件名。")
+                   .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    const QString failure =
+        recorder_->start(path, {csvForm_, options_.append ? Recorder::Existing::Append
+                                                          : Recorder::Existing::Refuse});
+    if (!failure.isEmpty()) {
+        finish(cli_options::kExitNotWritten, failure);
+        return false;
+    }
+    say(tr("正在记录到 %1").arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
+int CliSession::endRecording(int code)
+{
+    if (!recorder_ || !recorder_->isRecording())
+        return code;
+    const QString failure = recorder_->stop();
+    if (!failure.isEmpty()) {
+        say(failure);
+        return cli_options::kExitNotWritten;
+    }
+    say(tr("已记录 %1 个读数：%2")
+            .arg(recorder_->readings())
+            .arg(QDir::toNativeSeparators(recorder_->path())));
+    return code;
 }
 
 void CliSession::stop()
@@ -89,9 +145,11 @@ void CliSession::stop()
     case Stage::Searching:
     case Stage::AwaitingCount: break;
     }
-    // live without --count has no end but a signal: that is its way out.
-    // Every other command was stopped before it had done what it was asked.
-    if (options_.command == cli_options::Command::Live && options_.count == 0)
+    // live without --count or --duration has no end but a signal: that is
+    // its way out. Every other command was stopped before it had done what
+    // it was asked.
+    if (options_.command == cli_options::Command::Live && options_.count == 0
+        && options_.durationMs == 0)
         finish(cli_options::kExitSuccess);
     else if (options_.command == cli_options::Command::Read)
         writeAndFinish(cli_options::kExitInterrupted,
@@ -117,7 +175,10 @@ void CliSession::onLinkChanged(bool linked)
     const int port = core_.serial().CommPort();
     switch (options_.command) {
     case cli_options::Command::Find:
-        if (printOut(QStringLiteral("COM%1 %2\n").arg(port).arg(core_.serial().deviceName())))
+        if (printOut(
+                options_.json
+                    ? QString::fromUtf8(json_rows::foundObject(port, core_.serial().deviceName()))
+                    : QStringLiteral("COM%1 %2\n").arg(port).arg(core_.serial().deviceName())))
             finish(cli_options::kExitSuccess);
         return;
     case cli_options::Command::Count:
@@ -133,7 +194,10 @@ void CliSession::onLinkChanged(bool linked)
         stage_ = Stage::Live;
         if (linkedBefore_)
             say(tr("已重新连接：COM%1").arg(port));
-        else if (options_.csv && !printOut(QString::fromLatin1(csv_rows::liveHeader() + '\n')))
+        else if (options_.csv
+                 // The byte order mark as a character: QString::fromUtf8 drops it.
+                 && !printOut((csvForm_.spreadsheet ? QString(QChar::ByteOrderMark) : QString())
+                              + QString::fromUtf8(csv_rows::liveHeader(csvForm_) + '\n')))
             return;
         linkedBefore_ = true;
         return;
@@ -165,7 +229,8 @@ void CliSession::onGroupCount(qint32 savesum)
         return;
     deadline_.stop();
     if (options_.command == cli_options::Command::Count) {
-        if (printOut(QString::number(savesum) + QLatin1Char('\n')))
+        if (printOut(options_.json ? QString::fromUtf8(json_rows::countObject(savesum))
+                                   : QString::number(savesum) + QLatin1Char('\n')))
             finish(cli_options::kExitSuccess);
         return;
     }
@@ -201,8 +266,10 @@ void CliSession::onLiveReading(const Instrument::LiveReading &reading)
     const LiveHistory::Entry &entry = core_.liveHistory().at(core_.liveHistory().size() - 1);
     QString text;
     if (options_.csv) {
-        text = QString::fromLatin1(csv_rows::liveLine(entry));
-    } else {
+        text = QString::fromUtf8(csv_rows::liveLine(entry, csvForm_));
+    } else if (options_.json) {
+        text = QString::fromUtf8(json_rows::liveObject(entry));
+    } else if (!recorder_) {
         text = QDateTime::fromMSecsSinceEpoch(entry.msecsSinceEpoch).toString(kLiveTimeFormat);
         for (int c = 0; c < LiveHistory::kChannels; ++c)
             text += QStringLiteral("  I%1: %2")
@@ -211,7 +278,8 @@ void CliSession::onLiveReading(const Instrument::LiveReading &reading)
         text += QLatin1Char('\n');
     }
     ++livePrinted_;
-    if (printOut(text) && options_.count > 0 && livePrinted_ >= options_.count)
+    // A recording prints only what --csv or --json asks for.
+    if ((text.isEmpty() || printOut(text)) && options_.count > 0 && livePrinted_ >= options_.count)
         finish(cli_options::kExitSuccess);
 }
 
@@ -264,8 +332,8 @@ void CliSession::writeAndFinish(int code, const QString &message, Result result)
         // The port is closed: a pipe that waits for its reader must still hear Ctrl+C.
         if (output_->isStream())
             quit_on_signals::restoreDefaults();
-        const OutputFile::Outcome out = output_->write(core_.store(), core_.lssavesum(), groups,
-                                                       secFlag(), result == Result::Whole);
+        const OutputFile::Outcome out = output_->write(
+            core_.store(), core_.lssavesum(), groups, secFlag(), result == Result::Whole, csvForm_);
         switch (out.kind) {
         case OutputFile::Outcome::Kind::Failed:
             say(out.failure);
@@ -293,10 +361,11 @@ void CliSession::endWith(const QString &message, const std::function<int()> &las
     stage_ = Stage::Done;
     later([this, message, lastStep] {
         deadline_.stop();
+        duration_.stop();
         progress_.end();
         core_.shutDown();  // the port is free before the file is written
         say(message);
-        QCoreApplication::exit(lastStep());
+        QCoreApplication::exit(endRecording(lastStep()));
     });
 }
 

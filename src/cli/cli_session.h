@@ -3,12 +3,15 @@
 #include "cli/cli_options.h"
 #include "cli/output_file.h"
 #include "cli/progress_report.h"
+#include "core/export/csv_form.h"
 #include "core/instrument.h"
+#include "core/recording/recorder.h"
 
 #include <QObject>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // One run of harlune-cli. It asks the instrument for things through its
@@ -23,9 +26,9 @@ public:
 
     // Begins the command; called from the running event loop, which it ends.
     void start();
-    // Ctrl+C, SIGTERM or SIGHUP: live without --count ends as done; a
-    // read-out ends as interrupted and what arrived is written; anything
-    // else ends as stopped.
+    // Ctrl+C, SIGTERM or SIGHUP: live without --count or --duration ends as
+    // done; a read-out ends as interrupted and what arrived is written;
+    // anything else ends as stopped.
     void stop();
 
 private:
@@ -64,12 +67,20 @@ private:
     // us has returned: the core is not asked for anything in mid-procedure.
     void later(const std::function<void()> &step);
     quint8 secFlag() const;
+    // live -o: starts the recording before the search; false when it could not.
+    bool startRecording();
+    // live -o: ends the recording once the instrument is shut down; the exit
+    // code, 5 when the file could not be finished.
+    int endRecording(int code);
 
     Instrument &core_;
     const cli_options::Options options_;
     std::optional<OutputFile> output_;  // read's file
     ProgressReport progress_;
-    QTimer deadline_;  // --timeout, while searching
+    QTimer deadline_;                     // --timeout, while searching
+    QTimer duration_;                     // live --duration
+    const CsvForm csvForm_;               // of read's CSV, live --csv and the recording
+    std::unique_ptr<Recorder> recorder_;  // live -o
     Stage stage_ = Stage::Searching;
     bool linkedBefore_ = false;  // the instrument answered once; a link now is a return
     int livePrinted_ = 0;

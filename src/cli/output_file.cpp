@@ -51,21 +51,21 @@ QString OutputFile::problem(qint32 first, qint32 count) const
 }
 
 QString OutputFile::writeTo(const QString &path, const RecordStore &store, qint32 first,
-                            qint32 count, quint8 secFlag) const
+                            qint32 count, quint8 secFlag, const CsvForm &form) const
 {
     if (kind_ == Kind::Workbook)
         return saveWorkbook(store, first, count, secFlag, {path, format_});
-    return save_csv::save(store, first, count, secFlag, path);
+    return save_csv::save(store, first, count, secFlag, path, form);
 }
 
 OutputFile::Outcome OutputFile::write(const RecordStore &store, qint32 first, qint32 count,
-                                      quint8 secFlag, bool whole) const
+                                      quint8 secFlag, bool whole, const CsvForm &form) const
 {
     Outcome outcome;
     if (kind_ == Kind::CsvStandardOutput) {
         console_output::StreamDevice out(stdout);
         outcome.path = shownName();
-        if (save_csv::write(out, store, first, count, secFlag))
+        if (save_csv::write(out, store, first, count, secFlag, form))
             return outcome;
         const int error = out.systemError();
         outcome.kind = system_error::causeOf(error) == system_error::Cause::BrokenPipe
@@ -92,7 +92,7 @@ OutputFile::Outcome OutputFile::write(const RecordStore &store, qint32 first, qi
     case kept_file::Destination::Kind::Target: break;
     }
     outcome.path = QDir::toNativeSeparators(to.path);
-    outcome.failure = writeTo(to.path, store, first, count, secFlag);
+    outcome.failure = writeTo(to.path, store, first, count, secFlag, form);
     if (!outcome.failure.isEmpty())
         outcome.kind = Outcome::Kind::Failed;
     return outcome;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/export/csv_form.h"
 #include "core/export/export_target.h"
 #include "core/records/record_store.h"
 
@@ -34,12 +35,15 @@ public:
         bool beside = false;  // written beside the user's file, which is kept
         QString failure;
     };
-    // Writes the groups first .. first + count - 1 of the store. `whole`
-    // says that they are every group the read asked for: a file the user
-    // already has is replaced only by a whole result with groups (see
-    // kept_file.h).
-    Outcome write(const RecordStore &store, qint32 first, qint32 count, quint8 secFlag,
-                  bool whole) const;
+    // Writes the groups first .. first + count - 1 of the store, CSV in
+    // `form`. `whole` says that they are every group the read asked for: a
+    // file the user already has is replaced only by a whole result with
+    // groups (see kept_file.h).
+    Outcome write(const RecordStore &store, qint32 first, qint32 count, quint8 secFlag, bool whole,
+                  const CsvForm &form = csv_form::machine()) const;
+
+    // CSV, in a file or on standard output.
+    bool isCsv() const { return kind_ != Kind::Workbook; }
 
     // The name as the user gave it, or "标准输出" for "-".
     QString shownName() const;
@@ -57,7 +61,7 @@ private:
     }
     // The groups into `path` in this file's format; the failure, or empty.
     QString writeTo(const QString &path, const RecordStore &store, qint32 first, qint32 count,
-                    quint8 secFlag) const;
+                    quint8 secFlag, const CsvForm &form) const;
 
     Kind kind_;
     QString path_;

@@ -56,10 +56,11 @@ void LiveHistory::markGap(qint64 msecsSinceEpoch)
 
 bool LiveHistory::pausedBefore(qsizetype i) const
 {
-    if (i == 0)
-        return false;
-    const Entry &before = at(i - 1);
-    const Entry &entry = at(i);
+    return i > 0 && pausedBetween(at(i - 1), at(i));
+}
+
+bool LiveHistory::pausedBetween(const Entry &before, const Entry &entry)
+{
     return !before.gap && !entry.gap
            && entry.msecsSinceEpoch - before.msecsSinceEpoch > kLongestStepMs;
 }

@@ -50,6 +50,9 @@ public:
     // Whether entry i (0 <= i < size()) is a reading that came more than
     // kLongestStepMs after the reading before it: no line joins the two.
     bool pausedBefore(qsizetype i) const;
+    // The same for two entries next to each other, `before` the older: for
+    // whoever goes through the entries and has both at hand.
+    static bool pausedBetween(const Entry &before, const Entry &entry);
     // How many entries were ever appended, forgotten ones included: a view
     // that remembers this number knows which entries are new to it, and when
     // some of them were forgotten before it looked.

@@ -1,6 +1,7 @@
 #include "gui/form1.h"
 
 #include "core/export/background_save.h"
+#include "core/export/csv_target.h"
 #include "core/export/export_target.h"
 #include "core/product.h"
 #include "gui/panel_status_bar.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressBar>
-#include <QStandardPaths>
 
 #include <utility>
 
@@ -20,12 +20,6 @@ namespace {
 
 // How long the status bar tells that a workbook was saved.
 constexpr int kSavedNoticeMs = 5000;
-
-QString documentsFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
-}
 
 }  // namespace
 
@@ -43,13 +37,24 @@ void Form1::Command3_Click()
         return;
     }
     const QString programFolder = QCoreApplication::applicationDirPath();
-    const QString startFolder = save_folder::startFolder(
-        lastSaveFolder_, programFolder, QFileInfo(programFolder).isWritable(), documentsFolder());
-    const std::optional<QString> chosen =
-        dialogs_->saveFileName(this, startFolder, export_target::dialogFilters());
+    const QString startFolder =
+        save_folder::startFolder(lastSaveFolder_, programFolder,
+                                 QFileInfo(programFolder).isWritable(), save_folder::documents());
+    QString filter;
+    const std::optional<QString> chosen = dialogs_->saveFileName(
+        this, startFolder, export_target::dialogFilters() + csv_target::dialogFilters(), &filter);
     if (!chosen)
         return;
     lastSaveFolder_ = QFileInfo(*chosen).absolutePath();
+    if (const std::optional<csv_target::Target> csv = csv_target::targetFor(*chosen, filter)) {
+        const QFileInfo target(csv->path);
+        if (csv->path != *chosen && target.exists()
+            && !dialogs_->question(this, product::title(),
+                                   export_target::replaceQuestion(target.fileName())))
+            return;
+        exportCsv(csv->path, csv->form);
+        return;
+    }
     // The dialog asked before replacing the file it showed; a name that gets
     // ".xlsx" only now names another file, so the question is asked here.
     if (export_target::addsSuffix(*chosen)) {
@@ -72,8 +77,24 @@ void Form1::exportSheet(const QString &fileName)
     if (isSaving())
         return;  // Save waits for the running save's end (Command3_Click)
     const export_target::Target target = export_target::targetFor(fileName);
-    savingName_ = QFileInfo(target.path).fileName();
     save_->start(core_->store(), core_->lssavesum(), core_->memnum(), core_->secFlag(), target);
+    showSaving(target.path);
+}
+
+// The same groups as CSV, in the form the dialog's file type asked for, on
+// the same thread as a workbook.
+void Form1::exportCsv(const QString &path, const CsvForm &form)
+{
+    if (isSaving())
+        return;
+    save_->startCsv(core_->store(), core_->lssavesum(), core_->memnum(), core_->secFlag(), path,
+                    form);
+    showSaving(path);
+}
+
+void Form1::showSaving(const QString &path)
+{
+    savingName_ = QFileInfo(path).fileName();
     QApplication::setOverrideCursor(Qt::BusyCursor);
     StatusBar1->showNotice(1, tr("正在保存 %1……").arg(savingName_), 0);
 }

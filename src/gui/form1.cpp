@@ -3,6 +3,7 @@
 #include "core/link/port_number.h"
 
 #include "core/product.h"
+#include "core/recording/recorder.h"
 #include "core/records/group_record.h"
 #include "core/records/reading_format.h"
 #include "core/records/record_table.h"
@@ -12,6 +13,7 @@
 #include "gui/named_combo_box.h"
 #include "gui/panel_status_bar.h"
 #include "gui/plots/live_trend_window.h"
+#include "gui/plots/recording_window.h"
 #include "gui/plots/stored_chart_window.h"
 #include "gui/rendered_ink.h"
 #include "gui/twips.h"
@@ -106,6 +108,9 @@ Form1::Form1(Instrument *core, UiSeam *dialogs, QWidget *parent)
     : QMainWindow(parent), core_(core), dialogs_(dialogs), statusWords_(translatedStatusWords())
 {
     endProgram = [this] { close(); };
+    recorder_ = std::make_unique<Recorder>(*core_);
+    connect(recorder_.get(), &Recorder::readingRecorded, this, &Form1::showRecording);
+    connect(recorder_.get(), &Recorder::stopped, this, &Form1::recordingStopped);
 
     setWindowTitle(product::title());
     setFont(fonts::ui());
@@ -123,6 +128,12 @@ void Form1::createMenus()
 {
     mnuFile = menuBar()->addMenu(tr("文件"));
     mnuSave = mnuFile->addAction(tr("保存"));
+    mnuFile->addSeparator();
+    mnuStartRecording = mnuFile->addAction(tr("开始记录…"));
+    mnuStopRecording = mnuFile->addAction(tr("停止记录"));
+    mnuStopRecording->setEnabled(false);
+    mnuOpenRecording = mnuFile->addAction(tr("打开记录…"));
+    mnuFile->addSeparator();
     mnuExit = mnuFile->addAction(tr("退出"));
     mnuOperation = menuBar()->addMenu(tr("操作"));
     mnuRead = mnuOperation->addAction(tr("读取"));
@@ -150,6 +161,9 @@ void Form1::createMenus()
         {mnuFile, "mnuFile"},
         {mnuSave, "mnuSave"},
         {mnuExit, "mnuExit"},
+        {mnuStartRecording, "mnuStartRecording"},
+        {mnuStopRecording, "mnuStopRecording"},
+        {mnuOpenRecording, "mnuOpenRecording"},
         {mnuOperation, "mnuOperation"},
         {mnuRead, "mnuRead"},
         {mnuClear, "mnuClear"},
@@ -223,6 +237,10 @@ void Form1::createControls()
     StatusBar1 = new PanelStatusBar(this);
     StatusBar1->setFixedHeight(twips::toPixels(kStatusBarHeightTwips, dpi));
     setStatusBar(StatusBar1);
+    recordingStatus_ = new QLabel(StatusBar1);
+    recordingStatus_->setObjectName(QStringLiteral("recordingStatus"));
+    StatusBar1->addPermanentWidget(recordingStatus_);
+    recordingStatus_->hide();
 
     Frame1 = new QGroupBox(tr("通信"), client_);
     client_->place(Frame1, rect(10920, 360, 2415, 975), topRight);
@@ -484,6 +502,9 @@ void Form1::connectEvents()
     connect(mnuCurrentVersion, &QAction::triggered, this, &Form1::mnuCurrentVersion_Click);
     connect(mnuChart, &QAction::triggered, this, &Form1::mnuChart_Click);
     connect(mnuTrend, &QAction::triggered, this, &Form1::mnuTrend_Click);
+    connect(mnuStartRecording, &QAction::triggered, this, &Form1::mnuStartRecording_Click);
+    connect(mnuStopRecording, &QAction::triggered, this, &Form1::mnuStopRecording_Click);
+    connect(mnuOpenRecording, &QAction::triggered, this, &Form1::mnuOpenRecording_Click);
     connect(Toolbar1, &QToolBar::actionTriggered, this,
             [this](QAction *a) { Toolbar1_ButtonClick(a->data().toString()); });
     connect(StatusBar1, &PanelStatusBar::PanelClick, this, &Form1::StatusBar1_PanelClick);
@@ -508,7 +529,12 @@ void Form1::closeEvent(QCloseEvent *event)
          {static_cast<QWidget *>(chart_.get()), static_cast<QWidget *>(trend_.get())})
         if (plot)
             plot->close();
+    for (const QPointer<RecordingWindow> &recording : recordings_)
+        if (recording)
+            recording->close();
     Timer1->stop();
+    // The recording ends with the program, its file whole and on the disk.
+    recorder_->stop();
     core_->shutDown();
     QMainWindow::closeEvent(event);
 }

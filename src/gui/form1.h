@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/export/csv_form.h"
 #include "core/instrument.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSize>
@@ -29,6 +31,8 @@ class PanelStatusBar;
 class UiSeam;
 class StoredChartWindow;
 class LiveTrendWindow;
+class RecordingWindow;
+class Recorder;
 
 // The main window: a view of the instrument. It shows the link's state, the
 // live readings and the record table, and turns the user's clicks into what
@@ -64,6 +68,14 @@ public:
     void mnuCurrentVersion_Click();
     void mnuChart_Click();  // "曲线图": the chart of the stored groups
     void mnuTrend_Click();  // "实时曲线": the live trend
+    // "开始记录…": every live reading into a file the user chooses, until
+    // "停止记录" or the program ends.
+    void mnuStartRecording_Click();
+    void mnuStopRecording_Click();
+    // "打开记录…": a recording in a trend window of its own.
+    void mnuOpenRecording_Click();
+    // The recorder, for whoever watches the recording (tests, the status bar).
+    const Recorder &recorder() const { return *recorder_; }
     void Toolbar1_ButtonClick(const QString &key);
     // Starts saving the last read range to `fileName`; the window says how
     // it went when the save has ended.
@@ -109,6 +121,13 @@ private:
     // While a save runs, `command` waits for its end, and the status bar
     // says so with `waiting`; true when it was put off.
     bool putOffWhileSaving(std::function<void()> command, const QString &waiting);
+    // The status bar's recording text, or none while nothing is recorded.
+    void showRecording();
+    void recordingStopped(const QString &failure);
+    // Writes the last read range to a CSV file, as exportSheet does a workbook.
+    void exportCsv(const QString &path, const CsvForm &form);
+    // The status bar and the cursor while the file at `path` is saved.
+    void showSaving(const QString &path);
     // The window's size in the normal state: its design size, made smaller
     // where the screen's free area is smaller.
     QSize normalSize() const;
@@ -147,6 +166,11 @@ private:
     QMenu *mnuFile = nullptr, *mnuOperation = nullptr, *mnuView = nullptr, *mnuVersion = nullptr;
     QAction *mnuSave = nullptr, *mnuExit = nullptr, *mnuRead = nullptr, *mnuClear = nullptr,
             *mnuChart = nullptr, *mnuTrend = nullptr, *mnuCurrentVersion = nullptr;
+    QAction *mnuStartRecording = nullptr, *mnuStopRecording = nullptr, *mnuOpenRecording = nullptr;
+    std::unique_ptr<Recorder> recorder_;  // the live recording, whether one runs or not
+    QLabel *recordingStatus_ = nullptr;   // in the status bar while a recording runs
+    QString lastRecordingFolder_;         // where this run last recorded or opened a recording
+    QList<QPointer<RecordingWindow>> recordings_;  // the recordings open, each in its window
     // The plot windows, made when first asked for; from then on they follow
     // the instrument, shown or not.
     std::unique_ptr<StoredChartWindow> chart_;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace save_folder {
 
@@ -43,6 +44,12 @@ QString startFolder(const QString &lastUsed, const QString &programFolder,
     if (programFolderWritable && !isSystemFolder(programFolder))
         return programFolder;
     return documentsFolder;
+}
+
+QString documents()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
 }
 
 }  // namespace save_folder

@@ -18,4 +18,7 @@ bool isSystemFolder(const QString &path);
 QString startFolder(const QString &lastUsed, const QString &programFolder,
                     bool programFolderWritable, const QString &documentsFolder);
 
+// The user's documents folder; the home folder where the system names none.
+QString documents();
+
 }  // namespace save_folder

@@ -33,11 +33,16 @@ public:
     // Creates a new file `path` for writing; fails, with Cause::Exists, when
     // the name is taken, so that nobody else's file is ever opened.
     virtual int createNew(const QString &path, Handle *handle) = 0;
+    // Opens the existing file `path` for writing at its end: what is written
+    // goes after what it holds, and after a truncate() after the new end.
+    virtual int openAppend(const QString &path, Handle *handle) = 0;
     // Opens the stream `path` for writing as it is: nothing is created or
     // truncated. A named pipe waits here for its reader.
     virtual int openStream(const QString &path, Handle *handle) = 0;
     // Writes up to `size` bytes and says in `written` how many the system took.
     virtual int write(Handle handle, const char *data, qint64 size, qint64 *written) = 0;
+    // Cuts an open file to its first `size` bytes.
+    virtual int truncate(Handle handle, qint64 size) = 0;
     // Waits until the file's data is on the device.
     virtual int sync(Handle handle) = 0;
     virtual int close(Handle handle) = 0;

@@ -69,6 +69,18 @@ public:
         return 0;
     }
 
+    int openAppend(const QString &path, Handle *handle) override
+    {
+        int fd;
+        do {
+            fd = ::open(encoded(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0)
+            return errno;
+        *handle = fd;
+        return 0;
+    }
+
     int write(Handle handle, const char *data, qint64 size, qint64 *written) override
     {
         ssize_t n;
@@ -79,6 +91,15 @@ public:
             return errno;
         *written = n;
         return 0;
+    }
+
+    int truncate(Handle handle, qint64 size) override
+    {
+        int result;
+        do {
+            result = ::ftruncate(int(handle), off_t(size));
+        } while (result != 0 && errno == EINTR);
+        return result == 0 ? 0 : errno;
     }
 
     int sync(Handle handle) override { return ::fsync(int(handle)) == 0 ? 0 : errno; }

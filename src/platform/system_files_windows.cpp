@@ -66,10 +66,30 @@ public:
 
     int createNew(const QString &path, Handle *handle) override
     {
-        const HANDLE file = CreateFileW(native(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Others may read it meanwhile: a recording is reopened, or followed
+        // in another program, while it is being written.
+        const HANDLE file = CreateFileW(native(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE)
             return int(GetLastError());
+        *handle = reinterpret_cast<Handle>(file);
+        return 0;
+    }
+
+    // Writes go to the end: the file pointer is put there now, and a
+    // truncate() leaves it at the new end.
+    int openAppend(const QString &path, Handle *handle) override
+    {
+        const HANDLE file = CreateFileW(native(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return int(GetLastError());
+        LARGE_INTEGER none{};
+        if (!SetFilePointerEx(file, none, nullptr, FILE_END)) {
+            const DWORD error = GetLastError();
+            CloseHandle(file);
+            return int(error);
+        }
         *handle = reinterpret_cast<Handle>(file);
         return 0;
     }
@@ -81,6 +101,16 @@ public:
                        nullptr))
             return int(GetLastError());
         *written = done;
+        return 0;
+    }
+
+    int truncate(Handle handle, qint64 size) override
+    {
+        LARGE_INTEGER at{};
+        at.QuadPart = size;
+        if (!SetFilePointerEx(handleOf(handle), at, nullptr, FILE_BEGIN)
+            || !SetEndOfFile(handleOf(handle)))
+            return int(GetLastError());
         return 0;
     }
 

@@ -25,14 +25,21 @@ bool WidgetUiSeam::question(QWidget *parent, const QString &title, const QString
 }
 
 std::optional<QString> WidgetUiSeam::saveFileName(QWidget *parent, const QString &startPath,
-                                                  const QStringList &filters, int *chosenFilter)
+                                                  const QStringList &filters, QString *chosenFilter)
 {
-    QString filter;
-    const QString path = QFileDialog::getSaveFileName(parent, QString(), startPath,
-                                                      filters.join(QStringLiteral(";;")), &filter);
+    const QString path = QFileDialog::getSaveFileName(
+        parent, QString(), startPath, filters.join(QStringLiteral(";;")), chosenFilter);
     if (path.isEmpty())
         return std::nullopt;
-    if (chosenFilter)
-        *chosenFilter = int(filters.indexOf(filter));
+    return path;
+}
+
+std::optional<QString> WidgetUiSeam::openFileName(QWidget *parent, const QString &startPath,
+                                                  const QStringList &filters)
+{
+    const QString path = QFileDialog::getOpenFileName(parent, QString(), startPath,
+                                                      filters.join(QStringLiteral(";;")));
+    if (path.isEmpty())
+        return std::nullopt;
     return path;
 }

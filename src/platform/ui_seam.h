@@ -23,11 +23,15 @@ public:
     virtual bool question(QWidget *parent, const QString &title, const QString &text) = 0;
 
     // A modal save dialog. `filters` are Qt filter texts ("Desc (*.ext)").
-    // Returns the chosen path, or nothing when the user cancelled; the index
-    // of the filter chosen last goes to `chosenFilter` when given.
+    // Returns the chosen path, or nothing when the user cancelled; the file
+    // type the user chose goes into *chosenFilter when it is given.
     virtual std::optional<QString> saveFileName(QWidget *parent, const QString &startPath,
                                                 const QStringList &filters,
-                                                int *chosenFilter = nullptr) = 0;
+                                                QString *chosenFilter = nullptr) = 0;
+
+    // A modal dialog that chooses an existing file to open, in the same terms.
+    virtual std::optional<QString> openFileName(QWidget *parent, const QString &startPath,
+                                                const QStringList &filters) = 0;
 };
 
 // The real thing: QMessageBox and QFileDialog.
@@ -37,5 +41,7 @@ public:
     bool question(QWidget *parent, const QString &title, const QString &text) override;
     std::optional<QString> saveFileName(QWidget *parent, const QString &startPath,
                                         const QStringList &filters,
-                                        int *chosenFilter = nullptr) override;
+                                        QString *chosenFilter = nullptr) override;
+    std::optional<QString> openFileName(QWidget *parent, const QString &startPath,
+                                        const QStringList &filters) override;
 };

@@ -24,10 +24,16 @@ public:
 
     // What the save dialog answers: a path, or nothing for Cancel.
     std::optional<QString> saveAnswer;
-    int saveFilterAnswer = 0;  // the file type chosen, by its place among the filters
     int saveDialogs = 0;
     QString lastSaveStartPath;
     QStringList lastSaveFilters;
+    QString saveFilterAnswer;  // the file type chosen, when the caller asks
+
+    // What the open dialog answers, the same way.
+    std::optional<QString> openAnswer;
+    int openDialogs = 0;
+    QString lastOpenStartPath;
+    QStringList lastOpenFilters;
 
     void message(QWidget *, const QString &title, const QString &text, Icon icon) override
     {
@@ -43,13 +49,23 @@ public:
     }
 
     std::optional<QString> saveFileName(QWidget *, const QString &startPath,
-                                        const QStringList &filters, int *chosenFilter) override
+                                        const QStringList &filters,
+                                        QString *chosenFilter = nullptr) override
     {
-        if (chosenFilter)
-            *chosenFilter = saveFilterAnswer;
         ++saveDialogs;
         lastSaveStartPath = startPath;
         lastSaveFilters = filters;
+        if (chosenFilter)
+            *chosenFilter = saveFilterAnswer;
         return saveAnswer;
+    }
+
+    std::optional<QString> openFileName(QWidget *, const QString &startPath,
+                                        const QStringList &filters) override
+    {
+        ++openDialogs;
+        lastOpenStartPath = startPath;
+        lastOpenFilters = filters;
+        return openAnswer;
     }
 };

@@ -29,10 +29,13 @@ QStringList Sheet::merged() const
     return out;
 }
 
-Sheet readSheet(const QString &path)
+Sheet readSheet(const QString &path, const QString &csvImport)
 {
     QProcess reader;
-    reader.start(QStringLiteral("/usr/bin/python3"), {sheetReaderScript(), path});
+    QStringList arguments{sheetReaderScript(), path};
+    if (!csvImport.isEmpty())
+        arguments << csvImport;
+    reader.start(QStringLiteral("/usr/bin/python3"), arguments);
     reader.waitForFinished(kReaderTimeoutMs);
     const QByteArray out = reader.readAllStandardOutput();
     if (reader.exitCode() != 0)

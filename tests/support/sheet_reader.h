@@ -34,7 +34,10 @@ struct Sheet {
     }
 };
 
-Sheet readSheet(const QString &path);
+// A .csv is opened as LibreOffice's CSV import opens it with `csvImport`,
+// its filter options ("59,34,76,1,,1031,false,true": ';', '"', UTF-8, from
+// line 1, German, special numbers such as dates detected).
+Sheet readSheet(const QString &path, const QString &csvImport = QString());
 // The reader itself, found through HARLUNE_SOURCE_DIR.
 QString sheetReaderScript();
 

@@ -1,6 +1,6 @@
 #include "core/export/background_save.h"
 
-#include "core/export/save_workbook.h"
+#include "core/export/save_csv.h"
 
 #include <QMetaObject>
 #include <QThread>
@@ -16,6 +16,25 @@ BackgroundSave::~BackgroundSave()
 bool BackgroundSave::start(const RecordStore &store, qint32 first, qint32 count, quint8 secFlag,
                            const export_target::Target &target)
 {
+    return run(
+        store, count,
+        [first, count, secFlag, target](const RecordStore &snapshot, const SaveSteps &steps) {
+            return saveWorkbook(snapshot, first, count, secFlag, target, steps);
+        });
+}
+
+bool BackgroundSave::startCsv(const RecordStore &store, qint32 first, qint32 count, quint8 secFlag,
+                              const QString &path, const CsvForm &form)
+{
+    // CSV is written line by line straight to the file: no progress to tell.
+    return run(store, count,
+               [first, count, secFlag, path, form](const RecordStore &snapshot, const SaveSteps &) {
+                   return save_csv::save(snapshot, first, count, secFlag, path, form);
+               });
+}
+
+bool BackgroundSave::run(const RecordStore &store, qint32 count, Job job)
+{
     if (running_)
         return false;
     if (thread_)
@@ -24,7 +43,7 @@ bool BackgroundSave::start(const RecordStore &store, qint32 first, qint32 count,
     lastPercent_ = -1;
     // 3.2 MB, copied in about a millisecond: the thread owns its snapshot.
     auto snapshot = std::make_shared<const RecordStore>(store);
-    thread_.reset(QThread::create([this, snapshot, first, count, secFlag, target] {
+    thread_.reset(QThread::create([this, snapshot, count, job = std::move(job)] {
         SaveSteps steps;
         steps.rowDone = [this, count](qint32 done) {
             const int percent = int(qint64(done) * 100 / count);
@@ -37,7 +56,7 @@ bool BackgroundSave::start(const RecordStore &store, qint32 first, qint32 count,
         steps.rowsWritten = [this] {
             QMetaObject::invokeMethod(this, &BackgroundSave::rowsWritten, Qt::QueuedConnection);
         };
-        const QString failure = saveWorkbook(*snapshot, first, count, secFlag, target, steps);
+        const QString failure = job(*snapshot, steps);
         QMetaObject::invokeMethod(
             this, [this, failure] { end(failure); }, Qt::QueuedConnection);
     }));

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "core/export/csv_form.h"
 #include "core/export/export_target.h"
+#include "core/export/save_workbook.h"
 #include "core/records/record_store.h"
 
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QThread;
 
-// A workbook saved on a thread of its own, so that the program that asked
+// A workbook or a CSV file saved on a thread of its own, so that the program that asked
 // stays responsive while the rows are written and the file is assembled,
 // which takes seconds for 200000 groups. The thread works on a copy of the
 // store taken when the save starts: whatever happens to the store meanwhile
@@ -28,6 +31,9 @@ public:
     // as saveWorkbook does. False, and nothing started, while a save runs.
     bool start(const RecordStore &store, qint32 first, qint32 count, quint8 secFlag,
                const export_target::Target &target);
+    // The same groups as CSV under `path`, in `form`, as save_csv::save does.
+    bool startCsv(const RecordStore &store, qint32 first, qint32 count, quint8 secFlag,
+                  const QString &path, const CsvForm &form);
     // From start() until finished() has been told.
     bool isRunning() const { return running_; }
 
@@ -40,6 +46,9 @@ signals:
     void finished(const QString &failure);
 
 private:
+    // The saving thread's work on its snapshot; returns the failure.
+    using Job = std::function<QString(const RecordStore &snapshot, const SaveSteps &steps)>;
+    bool run(const RecordStore &store, qint32 count, Job job);
     void end(const QString &failure);
 
     std::unique_ptr<QThread> thread_;

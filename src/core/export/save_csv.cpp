@@ -16,12 +16,13 @@ namespace {
 constexpr qsizetype kChunkBytes = 64 * 1024;
 }  // namespace
 
-bool write(QIODevice &out, const RecordStore &store, qint32 first, qint32 count, quint8 secFlag)
+bool write(QIODevice &out, const RecordStore &store, qint32 first, qint32 count, quint8 secFlag,
+           const CsvForm &form)
 {
-    QByteArray chunk = csv_rows::groupHeader() + '\n';
+    QByteArray chunk = csv_form::fileStart(form) + csv_rows::groupHeader(form) + '\n';
     chunk.reserve(kChunkBytes * 2);
     for (qint32 k = 0; k < count; ++k) {
-        chunk += csv_rows::groupLine(first + k, store.recordAt(first + k), secFlag);
+        chunk += csv_rows::groupLine(first + k, store.recordAt(first + k), secFlag, form);
         if (chunk.size() >= kChunkBytes) {
             if (out.write(chunk) != chunk.size())
                 return false;
@@ -32,11 +33,11 @@ bool write(QIODevice &out, const RecordStore &store, qint32 first, qint32 count,
 }
 
 QString save(const RecordStore &store, qint32 first, qint32 count, quint8 secFlag,
-             const QString &path, FileLayer &files)
+             const QString &path, const CsvForm &form, FileLayer &files)
 {
     return scratch_save::save(path, files, [&](const QString &scratchDir, QString *failure) {
         QFile file(QDir(scratchDir).filePath(QStringLiteral("groups.csv")));
-        if (!file.open(QIODevice::WriteOnly) || !write(file, store, first, count, secFlag)
+        if (!file.open(QIODevice::WriteOnly) || !write(file, store, first, count, secFlag, form)
             || !file.flush()) {
             *failure = QCoreApplication::translate("save_workbook",
                                                    "保存失败：生成 CSV 文件时出错。\n原因：%1")

@@ -38,6 +38,18 @@ Marker markerOf(double value)
     return Marker::None;
 }
 
+quint8 statusOf(Unit unit, int decimals)
+{
+    quint8 unitNibble = 0;
+    switch (unit) {
+    case Unit::Milliamps: unitNibble = kMilliamps; break;
+    case Unit::Amps: unitNibble = kAmps; break;
+    case Unit::Kiloamps: unitNibble = kKiloamps; break;
+    case Unit::None: break;
+    }
+    return quint8(unitNibble | (decimals & kDecimalsMask));
+}
+
 Decoded decode(quint16 raw, quint8 status)
 {
     return {raw, unitOf(status), decimalsOf(status), markerOf(raw)};

@@ -29,6 +29,9 @@ Unit unitOf(quint8 status);
 int decimalsOf(quint8 status);
 // The marker a value is, if it is one: 10000 is an overload, 20000 an error.
 Marker markerOf(double value);
+// The status byte that names `unit` and announces `decimals` (0 to 3): the
+// way back from unitOf and decimalsOf.
+quint8 statusOf(Unit unit, int decimals);
 
 Decoded decode(quint16 raw, quint8 status);
 

@@ -1,6 +1,7 @@
 #include "core/records/reading_format.h"
 
 #include "core/numeric_text.h"
+#include "core/records/group_record.h"
 #include "core/records/reading.h"
 
 #include <cmath>
@@ -62,7 +63,61 @@ QString scaledDigits(qint64 raw, int decimals)
     return text;
 }
 
+// The largest raw value two bytes make: hi and lo up to 255 each.
+constexpr qint32 kLargestRaw = 255 * 100 + 255;
+// What the formatter scales by: one to three decimals.
+constexpr int kMostDecimals = 3;
+
+// The unit a text ends in.
+struct Suffix {
+    QByteArrayView text;
+    reading::Unit unit;
+};
+// The longer suffixes first: "mA" and "kA" also end in "A".
+constexpr Suffix kSuffixes[] = {
+    {"kA", reading::Unit::Kiloamps}, {"mA", reading::Unit::Milliamps}, {"A", reading::Unit::Amps}};
+
 }  // namespace
+
+std::optional<RawReading> parseReading(QByteArrayView text)
+{
+    // The markers as they stand trimmed: kOverloadMarker and kErrorMarker.
+    if (text == QByteArrayView("OL"))
+        return RawReading{record_store::kOverloadValue, 0};
+    if (text == QByteArrayView("err"))
+        return RawReading{record_store::kErrorValue, 0};
+    reading::Unit unit = reading::Unit::None;  // the bare number
+    for (const Suffix &suffix : kSuffixes) {
+        if (text.endsWith(suffix.text)) {
+            unit = suffix.unit;
+            text.chop(suffix.text.size());
+            break;
+        }
+    }
+    qint32 raw = 0;
+    int digits = 0;
+    int decimals = -1;  // none until the point
+    for (const char c : text) {
+        if (c == '.' && decimals < 0 && digits > 0) {
+            decimals = 0;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        raw = raw * 10 + (c - '0');
+        ++digits;
+        if (decimals >= 0)
+            ++decimals;
+        if (raw > kLargestRaw)
+            return std::nullopt;
+    }
+    if (digits == 0 || decimals == 0 || decimals > kMostDecimals)
+        return std::nullopt;
+    // The markers are never shown as numbers.
+    if (reading::markerOf(raw) != reading::Marker::None)
+        return std::nullopt;
+    return RawReading{quint16(raw), reading::statusOf(unit, qMax(decimals, 0))};
+}
 
 QString formatReading(double value, qint32 status)
 {

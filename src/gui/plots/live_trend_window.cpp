@@ -2,10 +2,9 @@
 
 #include "core/live_history.h"
 #include "core/product.h"
-#include "core/records/reading_format.h"
 #include "gui/plots/channel_plot.h"
+#include "gui/plots/trend_view.h"
 
-#include <QDateTime>
 #include <QPushButton>
 
 namespace {
@@ -28,12 +27,8 @@ LiveTrendWindow::LiveTrendWindow(const LiveHistory &history, UiSeam &dialogs, QW
     addControl(tr("视图："), recent_);
     setHint(tr("%1；“%2”回到滚动显示").arg(movingHint(), recent_->text()));
 
-    QSharedPointer<QCPAxisTickerDateTime> ticker(new QCPAxisTickerDateTime);
-    // The computer's clock, in its own time zone.
-    ticker->setDateTimeFormat(QStringLiteral("HH:mm:ss\nMM-dd"));
     ChannelPlot *plot = this->plot();
-    plot->xAxis->setTicker(ticker);
-    plot->xAxis->setLabel(tr("时间"));
+    trend_view::useClockAxis(plot);
     plot->setTipSource([this](double key) { return tipAt(key); });
     connect(plot, &ChannelPlot::viewMovedByUser, this, [this] { setView(View::Free); });
     connect(plot, &ChannelPlot::showAllRequested, this, [this] { setView(View::All); });
@@ -79,15 +74,5 @@ void LiveTrendWindow::applyView()
 QString LiveTrendWindow::tipAt(double key) const
 {
     const std::optional<qsizetype> index = series_.nearestEntry(key);
-    if (!index)
-        return QString();
-    const LiveHistory::Entry &entry = history_.at(*index);
-    QString tip = QDateTime::fromMSecsSinceEpoch(entry.msecsSinceEpoch)
-                      .toString(QStringLiteral("yyyy/MM/dd/HH:mm:ss"));
-    if (entry.gap)
-        return tip + QLatin1Char('\n') + tr("通信中断");
-    std::array<QString, ChannelPlot::kChannels> values;
-    for (int c = 0; c < ChannelPlot::kChannels; ++c)
-        values[c] = reading_format::formatReading(entry.raw[c], entry.status[c]);
-    return ChannelPlot::tipText(tip, values);
+    return index ? trend_view::tipOf(history_.at(*index), tr("通信中断")) : QString();
 }

@@ -5,6 +5,7 @@
 #include "core/product.h"
 #include "gui/plots/channel_plot.h"
 #include "gui/plots/picture_target.h"
+#include "gui/save_folder.h"
 #include "platform/ui_seam.h"
 
 #include "gui/named_combo_box.h"
@@ -31,17 +32,12 @@ constexpr int kInitialHeight = 600;
 constexpr int kLinearItem = 0;
 constexpr int kLogarithmicItem = 1;
 
-QString documentsFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
-}
-
 }  // namespace
 
 PlotWindow::PlotWindow(UiSeam &dialogs, QWidget *mainWindow)
     : QWidget(nullptr, Qt::Window), dialogs_(dialogs), mainWindow_(mainWindow),
-      plot_(new ChannelPlot), bar_(new QHBoxLayout), hint_(new QLabel)
+      plot_(new ChannelPlot), bar_(new QHBoxLayout), layout_(new QVBoxLayout(this)),
+      hint_(new QLabel)
 {
     // A window of its own, not a child of the main window, which is disabled
     // at times and would disable it too; transient for the main window, so it
@@ -68,9 +64,8 @@ PlotWindow::PlotWindow(UiSeam &dialogs, QWidget *mainWindow)
     bar_->addWidget(yScale);
     bar_->addWidget(save);
     bar_->addWidget(hint_, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(bar_);
-    layout->addWidget(plot_, 1);
+    layout_->addLayout(bar_);
+    layout_->addWidget(plot_, 1);
 }
 
 void PlotWindow::openOrRaise()
@@ -131,6 +126,7 @@ QLabel *PlotWindow::captionFor(const QString &caption, QWidget *control)
     control->setAccessibleName(name);
     return label;
 }
+void PlotWindow::addBelow(QWidget *widget) { layout_->addWidget(widget); }
 
 void PlotWindow::setHint(const QString &hint) { hint_->setText(hint); }
 
@@ -141,15 +137,16 @@ QString PlotWindow::movingHint() const
 
 void PlotWindow::savePicture()
 {
-    const QString folder = pictureFolder_.isEmpty() ? documentsFolder() : pictureFolder_;
+    const QString folder = pictureFolder_.isEmpty() ? save_folder::documents() : pictureFolder_;
     const QString suggested = QDir(folder).filePath(pictureName() + QStringLiteral(".png"));
-    int filter = 0;
-    const std::optional<QString> chosen =
-        dialogs_.saveFileName(this, suggested, picture_target::dialogFilters(), &filter);
+    const QStringList filters = picture_target::dialogFilters();
+    QString filter;
+    const std::optional<QString> chosen = dialogs_.saveFileName(this, suggested, filters, &filter);
     if (!chosen)
         return;
     pictureFolder_ = QFileInfo(*chosen).absolutePath();
-    const picture_target::Target target = picture_target::targetFor(*chosen, filter);
+    const picture_target::Target target =
+        picture_target::targetFor(*chosen, int(filters.indexOf(filter)));
     // The dialog asked before replacing the file it showed; a name that gets
     // ".png" only now names another file, so the question is asked here.
     if (picture_target::addsSuffix(*chosen)) {

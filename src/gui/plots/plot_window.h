@@ -5,6 +5,7 @@
 class ChannelPlot;
 class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 class UiSeam;
 
 // What the two plot windows share: a window of its own, transient for the
@@ -29,6 +30,8 @@ protected:
     PlotWindow(UiSeam &dialogs, QWidget *mainWindow);
     // A control of the window's own, placed before the common ones.
     void addControl(const QString &caption, QWidget *control);
+    // A widget of the window's own under the plot.
+    void addBelow(QWidget *widget);
     // The hint beside the controls: how to move around in the plot, and what
     // the window adds to it.
     void setHint(const QString &hint);
@@ -47,6 +50,7 @@ private:
     QWidget *mainWindow_;
     ChannelPlot *plot_;
     QHBoxLayout *bar_;
+    QVBoxLayout *layout_;
     int ownControls_ = 0;  // the window's own controls, at the bar's start
     QLabel *hint_;
     QString pictureFolder_;  // where the last picture of this run went

@@ -12,6 +12,11 @@ namespace {
 constexpr double kMsecsPerSecond = 1000.0;
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
+double keyOfEntry(const LiveHistory::Entry &entry)
+{
+    return entry.msecsSinceEpoch / kMsecsPerSecond;
+}
+
 }  // namespace
 
 static_assert(TrendSeries::kChannels == LiveHistory::kChannels);
@@ -22,33 +27,31 @@ TrendSeries::TrendSeries(const LiveHistory &history,
 {
 }
 
-double TrendSeries::keyOf(qsizetype i) const
-{
-    return history_.at(i).msecsSinceEpoch / kMsecsPerSecond;
-}
+double TrendSeries::keyOf(qsizetype i) const { return keyOfEntry(history_.at(i)); }
 
+// One line at a time: while a week of readings is drawn, the points being
+// made take a third of what all three lines would.
 void TrendSeries::draw(qsizetype first, bool whole)
 {
-    std::array<QVector<QCPGraphData>, kChannels> lines;
-    for (QVector<QCPGraphData> &line : lines)
-        line.reserve(history_.size() - first);
-    for (qsizetype i = first; i < history_.size(); ++i) {
-        const LiveHistory::Entry &entry = history_.at(i);
-        const double key = keyOf(i);
-        // No line across a pause: a point without a value between the two.
-        if (history_.pausedBefore(i)) {
-            const double between = (keyOf(i - 1) + key) / 2;
-            for (QVector<QCPGraphData> &line : lines)
-                line.append(QCPGraphData(between, kNoValue));
-        }
-        for (int c = 0; c < kChannels; ++c)
-            lines[c].append(QCPGraphData(key, entry.amperes(c).value_or(kNoValue)));
-    }
+    QVector<QCPGraphData> line;
+    line.reserve(history_.size() - first);
     for (int c = 0; c < kChannels; ++c) {
+        line.resize(0);
+        // Each entry is looked up once, and kept as the one before the next.
+        const LiveHistory::Entry *before = first > 0 ? &history_.at(first - 1) : nullptr;
+        for (qsizetype i = first; i < history_.size(); ++i) {
+            const LiveHistory::Entry &entry = history_.at(i);
+            const double key = keyOfEntry(entry);
+            // No line across a pause: a point without a value between the two.
+            if (before && LiveHistory::pausedBetween(*before, entry))
+                line.append(QCPGraphData((keyOfEntry(*before) + key) / 2, kNoValue));
+            line.append(QCPGraphData(key, entry.amperes(c).value_or(kNoValue)));
+            before = &entry;
+        }
         if (whole)
-            graphs_[c]->data()->set(lines[c], true);
+            graphs_[c]->data()->set(line, true);
         else
-            graphs_[c]->data()->add(lines[c], true);
+            graphs_[c]->data()->add(line, true);
     }
 }
 
