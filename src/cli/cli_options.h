@@ -20,6 +20,9 @@ constexpr int kExitUsage = parsed_command_line::kExitUsage;
 constexpr int kExitNoInstrument = 3;  // nothing answered within --timeout
 constexpr int kExitInterrupted = 4;   // lost, no answer, bad deliveries, or stopped
 constexpr int kExitNotWritten = 5;    // the file could not be written
+// Nothing answered within --timeout, and every port there was busy or not
+// permitted: the fix is the user's (end the other program, join a group).
+constexpr int kExitPortsUnavailable = 6;
 
 // Ten seconds cover more than ten whole searches of the sixteen ports.
 constexpr int kDefaultTimeoutMs = 10000;
@@ -28,7 +31,7 @@ constexpr int kDefaultTimeoutMs = 10000;
 constexpr int kShortestTimeoutMs = 1;
 constexpr int kLongestTimeoutS = 2147483;
 
-enum class Command { Find, Live, Read, Count };
+enum class Command { Find, Live, Read, Count, Ports };
 
 // Whether the time stamps of `read` carry seconds.
 enum class Seconds {
@@ -48,6 +51,9 @@ struct Options : port_options::Ports {
     // live
     int count = 0;  // readings to print; 0 for no end
     bool csv = false;
+
+    // ports
+    bool json = false;
 
     // read
     bool all = true;             // every stored group, unless a range is given

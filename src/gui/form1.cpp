@@ -12,6 +12,7 @@
 #include "gui/panel_status_bar.h"
 #include "gui/plots/live_trend_window.h"
 #include "gui/plots/stored_chart_window.h"
+#include "gui/port_box.h"
 #include "gui/twips.h"
 #include "platform/rich_text_box.h"
 #include "platform/ui_seam.h"
@@ -200,8 +201,7 @@ void Form1::createControls()
     Label1 = new QLabel(QStringLiteral("COM:"), Frame1);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label1->setGeometry(rect(480, 360, 495, 300));
-    Combo1 = new QComboBox(Frame1);
-    Combo1->setEditable(true);
+    Combo1 = new PortBox(core_, Frame1);
     Combo1->setEditText(QStringLiteral("1"));
     Combo1->setGeometry(rect(960, 360, 855, 300));
     paintsItsWholeBox(Combo1);
