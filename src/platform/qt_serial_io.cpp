@@ -11,7 +11,6 @@
 #include <grp.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_WIN
@@ -19,8 +18,6 @@
 #endif
 
 namespace {
-// The group that owns serial devices on Debian and Ubuntu.
-constexpr char kSerialGroup[] = "dialout";
 // A frame is 8 bytes: at 115200 baud it is on the line well within this.
 constexpr int kDrainTimeoutMs = 100;
 
@@ -34,22 +31,20 @@ QSerialPort::Parity toParity(char p)
     default: return QSerialPort::NoParity;
     }
 }
-// The group whose members may read and write `device`, when its mode lets
-// them; otherwise the group a serial device usually has.
+#ifdef Q_OS_UNIX
+// The group whose members may read and write `device`; empty when its mode
+// lets no group do so.
 QString permittedGroup(const QByteArray &path)
 {
-#ifdef Q_OS_UNIX
     struct stat info {};
     if (::stat(path.constData(), &info) == 0 && (info.st_mode & S_IRGRP)
         && (info.st_mode & S_IWGRP)) {
         if (const struct group *g = ::getgrgid(info.st_gid))
             return QString::fromLocal8Bit(g->gr_name);
     }
-#else
-    Q_UNUSED(path);
-#endif
-    return QString::fromLatin1(kSerialGroup);
+    return QString();
 }
+#endif
 
 // QSerialPort reports alike a device we may not open, one whose lock
 // another program holds and one the driver keeps for another program

@@ -16,7 +16,8 @@ QString portText(int port, const QString &device)
 }
 
 namespace {
-// The group a serial device usually belongs to, when the system did not say.
+// The group serial devices belong to on Debian and Ubuntu, for a device
+// whose mode names no group that may open it.
 constexpr char kSerialGroup[] = "dialout";
 // What Qt says of an error it has no words for; never worth showing.
 constexpr const char *kNoWords[] = {"No error", "Unknown error"};
