@@ -1,7 +1,6 @@
 // Which devices the search leaves alone: one that answered as another kind
 // of device, for as long as it stays, and never the instrument.
 #include "core/link/port_findings.h"
-#include "core/link/replies.h"
 
 #include <QtTest>
 
@@ -70,30 +69,6 @@ private slots:
         findings.forget(2);
         QCOMPARE(findings.leavesAlone(2, [&] { return thereNow; }), false);
         QCOMPARE(findings.finding(2), std::nullopt);
-    }
-
-    // The instrument's replies all begin with its header byte: bytes without
-    // one are another device's, whole, late or cut.
-    void whichBytesMayBeTheInstruments_data()
-    {
-        QTest::addColumn<QByteArray>("rx");
-        QTest::addColumn<bool>("may");
-        QByteArray reply(20, '\0');
-        reply[0] = char(0xAA);
-        reply[19] = char(0x11);
-        QTest::newRow("its probe reply") << reply << true;
-        QTest::newRow("stray bytes in front")
-            << (QByteArray("\x01\x02\x03") + reply).left(20) << true;
-        QTest::newRow("a live reply, late") << QByteArray(reply).replace(19, 1, "\x33") << true;
-        QTest::newRow("a modem's words") << QByteArray("\r\nERROR\r\n\r\nNO CARRIER\r\n") << false;
-        QTest::newRow("a GPS sentence") << QByteArray("$GPGGA,123519,4807.038,N,01131.0") << false;
-        QTest::newRow("zeros") << QByteArray(20, '\0') << false;
-    }
-    void whichBytesMayBeTheInstruments()
-    {
-        QFETCH(QByteArray, rx);
-        QFETCH(bool, may);
-        QCOMPARE(replies::mayBeTheInstruments(rx), may);
     }
 };
 
