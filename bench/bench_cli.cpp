@@ -55,7 +55,10 @@ double windowSeconds(const QString &workbook, double *readSeconds)
     Form1 form(&core, &dialogs);
     form.endProgram = [] {};
     // As harlune --port 3: the search probes the simulator's port first.
-    port_options::apply({ports->path(), kPort}, core);
+    port_options::Ports options;
+    options.portDir = ports->path();
+    options.firstPort = kPort;
+    port_options::apply(options, core);
     QElapsedTimer clock;
     clock.start();
     form.Form_Load();

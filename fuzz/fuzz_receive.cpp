@@ -16,6 +16,7 @@
 #include "core/link/frames.h"
 #include "core/link/read_plan.h"
 #include "fuzz_input.h"
+#include "platform/port_map.h"
 #include "sim/instrument.h"
 #include "support/fake_serial_io.h"
 #include "support/instrument_recorder.h"
@@ -369,7 +370,8 @@ void quietQtMessage(QtMsgType type, const QMessageLogContext &, const QString &m
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qInstallMessageHandler(quietQtMessage);
-    qputenv("HARLUNE_PORT_DIR", kPortDir);
+    // As --port-dir names it: a port directory from the environment must exist.
+    port_map::setPortDir(QLatin1String(kPortDir));
     new QCoreApplication(*argc, *argv);
     return 0;
 }

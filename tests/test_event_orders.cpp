@@ -2,7 +2,10 @@
 // line does and time passing, in sequences made from a seed. After every
 // event the link's promises are checked: it never stalls, it shows a link
 // only while the instrument answers, every group it stores is the
-// instrument's, and the busy lock holds exactly while a read-out runs.
+// instrument's, and the busy lock holds exactly while a read-out runs. The
+// instrument is found wherever it is plugged in, beside another kind of
+// device (which the search may leave alone), busy and forbidden ports, and
+// also in the place of that other device once it is gone.
 //
 // HARLUNE_ORDER_SEQUENCES sets how many sequences run (from seed 1);
 // HARLUNE_ORDER_SEED replays one sequence and prints its whole trace.
@@ -73,6 +76,8 @@ private:
     void deliverDue();
     void unplug();
     void plugIn(int port);
+    int freePort();
+    void replaceTalker();
     void settle();
     void check();
     void checkBlock(qint32 first, qint32 last);
@@ -116,9 +121,11 @@ World::World(quint32 seed)
           o.secondsFlag = r() % 2;
           return o;
       }()),
-      talker_([] {
+      talker_([seed] {
+          // A reply with a byte too many may be the instrument's; random
+          // bytes are mostly another device's.
           sim::InstrumentOptions o;
-          o.talker = sim::Talker::Long;
+          o.talker = seed % 2 == 0 ? sim::Talker::Long : sim::Talker::Random;
           return o;
       }())
 {
@@ -136,12 +143,13 @@ World::World(quint32 seed)
     talkerPort_ = pick(3) == 0 ? 0 : between(1, kPorts);
     if (talkerPort_)
         io_->presentDevices << deviceOf(talkerPort_);
-    if (pick(4) != 0) {
-        int port = between(1, kPorts);
-        while (port == talkerPort_)
-            port = between(1, kPorts);
-        plugIn(port);
-    }
+    // Ports that another program holds, or that the user may not open.
+    if (pick(3) == 0)
+        io_->busyDevices << deviceOf(freePort());
+    if (pick(3) == 0)
+        io_->forbiddenDevices << deviceOf(freePort());
+    if (pick(4) != 0)
+        plugIn(freePort());
 
     QObject::connect(core_.get(), &Instrument::blockStored, core_.get(),
                      [this](qint32 first, qint32 last) { checkBlock(first, last); });
@@ -261,14 +269,12 @@ void World::lineStep()
 {
     switch (pick(6)) {
     case 0:
-        if (instrumentPort_) {
+        if (instrumentPort_)
             unplug();
-        } else {
-            int port = between(1, kPorts);
-            while (port == talkerPort_)
-                port = between(1, kPorts);
-            plugIn(port);
-        }
+        else if (talkerPort_ && pick(2) == 0)
+            replaceTalker();
+        else
+            plugIn(freePort());
         return;
     case 1:
         instrument_.setSilent(!instrument_.isSilent());
@@ -395,11 +401,41 @@ void World::unplug()
         io_->fail(SerialIo::Failure::Unplugged);
 }
 
+// A port where nothing is plugged in, nor busy or forbidden.
+int World::freePort()
+{
+    const auto taken = [this](int port) {
+        const QString device = deviceOf(port);
+        return port == talkerPort_ || port == instrumentPort_ || io_->busyDevices.contains(device)
+               || io_->forbiddenDevices.contains(device);
+    };
+    int port = between(1, kPorts);
+    while (taken(port))
+        port = port % kPorts + 1;
+    return port;
+}
+
+// The other device goes, and the instrument is plugged in where it was: the
+// same name, another device.
+void World::replaceTalker()
+{
+    note(QStringLiteral("the talker on COM%1 gives way to the instrument").arg(talkerPort_));
+    const QString device = deviceOf(talkerPort_);
+    for (auto it = line_.begin(); it != line_.end();)
+        it = it->second.port == talkerPort_ ? line_.erase(it) : std::next(it);
+    lastArrival_.erase(talkerPort_);
+    io_->replug(device);
+    instrumentPort_ = std::exchange(talkerPort_, 0);
+    if (io_->openDevice == device)
+        io_->fail(SerialIo::Failure::Unplugged);
+}
+
 void World::plugIn(int port)
 {
     note(QStringLiteral("instrument plugged in on COM%1").arg(port));
     instrumentPort_ = port;
     io_->presentDevices << deviceOf(port);
+    io_->replug(deviceOf(port));
 }
 
 // The sequence is over: the user answers a dialog left open, and then the

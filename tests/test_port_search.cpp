@@ -3,7 +3,11 @@
 #include "core/link/port_number.h"
 #include "support/read_out.h"
 
+#include <QFile>
 #include <QtTest>
+
+#include <map>
+#include <utility>
 
 namespace {
 QString combo(CoreHarness &h) { return QString::number(testing(h.core).searchPort()); }
@@ -14,6 +18,42 @@ void type(CoreHarness &h, const QString &text)
     if (const std::optional<qint16> port = port_number::fromText(text))
         h.core->setPort(*port);
 }
+// Bytes no instrument sends: a device of another kind.
+const QByteArray kForeignAnswer(20, char(0x41));
+
+// Who answers a probe on which port, as the devices there do at once; and
+// the probes each port got.
+struct Devices {
+    explicit Devices(CoreHarness &h) : h(h)
+    {
+        h.io->answerAtOnce = [this](const QByteArray &frame) {
+            const QString device = this->h.io->openDevice;
+            if (frame.endsWith(char(0x11)))
+                ++probes[device];
+            const auto a = answers.find(device);
+            heardOf = a != answers.end();
+            return heardOf ? a->second : QByteArray();
+        };
+    }
+    void answer(int port, const QByteArray &bytes) { answers[h.deviceOf(port)] = bytes; }
+    int probesOf(int port) { return probes[h.deviceOf(port)]; }
+    // Time passes a millisecond at a time; the event loop hears of each
+    // answer in the millisecond it came.
+    void run(int ms)
+    {
+        for (int t = 0; t < ms; ++t) {
+            testing(h.core).clock().advance(1);
+            if (std::exchange(heardOf, false))
+                h.receive(QByteArray());
+        }
+    }
+
+    CoreHarness &h;
+    std::map<QString, QByteArray> answers;  // a port without one stays silent
+    std::map<QString, int> probes;
+    bool heardOf = false;
+};
+
 }  // namespace
 
 class PortSearchTest : public QObject {
@@ -219,6 +259,110 @@ private slots:
         for (int i = 0; i < 30; ++i)
             testing(h.core).Timer4_Timer();
         QVERIFY(h.takeWrites().isEmpty());
+    }
+
+    // A device of another kind is probed once and then left alone while it
+    // stays, as a silent one is not; once another device takes its place it
+    // is probed again, and found when it is the instrument.
+    void aTalkerIsProbedOnceWhileItStays()
+    {
+        CoreHarness h({2, 5});
+        Devices devices(h);
+        devices.answer(2, kForeignAnswer);
+        devices.run(60000);
+        QCOMPARE(devices.probesOf(2), 1);
+        QVERIFY2(devices.probesOf(5) > 100, qPrintable(QString::number(devices.probesOf(5))));
+        qInfo("in 60 s: the talker on COM2 %d probe(s), the silent device on COM5 %d",
+              devices.probesOf(2), devices.probesOf(5));
+        QCOMPARE(port_problem::reason(h.core->portNotes().value(2)), QStringLiteral("不是本仪器"));
+
+        h.io->replug(h.deviceOf(2));
+        devices.answer(2, CoreHarness::probeReply());
+        devices.run(1000);
+        QCOMPARE(devices.probesOf(2), 2);
+        QCOMPARE(int(h.core->commOk()), 1);
+        QCOMPARE(h.core->serial().CommPort(), qint16(2));
+    }
+
+    // A survey probes each port the search covers once, whatever answers,
+    // says what each turned out to be, and links to nothing.
+    void aSurveyProbesEveryPortOnce()
+    {
+        CoreHarness h({1, 2, 3}, false);
+        h.io->busyDevices << h.deviceOf(4);
+        Devices devices(h);
+        devices.answer(1, CoreHarness::probeReply());
+        devices.answer(2, kForeignAnswer);
+        int surveyed = 0;
+        connect(h.core.get(), &Instrument::portsSurveyed, this, [&] { ++surveyed; });
+        h.core->surveyPorts();
+        devices.run(2000);
+        QCOMPARE(surveyed, 1);
+        for (int port : {1, 2, 3})
+            QCOMPARE(devices.probesOf(port), 1);
+        using Finding = PortFindings::Finding;
+        const PortFindings &f = h.core->portFindings();
+        QCOMPARE(f.finding(1), std::optional<Finding>(Finding::Instrument));
+        QCOMPARE(f.finding(2), std::optional<Finding>(Finding::NotInstrument));
+        QCOMPARE(f.finding(3), std::optional<Finding>(Finding::Silent));
+        QCOMPARE(f.finding(4), std::nullopt);
+        QCOMPARE(h.core->portNotes().value(4).why, port_problem::Why::Busy);
+        QCOMPARE(int(h.core->commOk()), 0);
+        QVERIFY(h.links.isEmpty());
+        QVERIFY(!h.core->serial().PortOpen());
+    }
+
+    // The ports above 16 that a port directory holds come after 16, in order.
+    void portsAboveSixteenFollowSixteen()
+    {
+        CoreHarness h({16, 17, 21}, false);
+        for (int port : {21, 17, 300}) {
+            QFile entry(h.deviceOf(port));
+            QVERIFY(entry.open(QIODevice::WriteOnly));
+        }
+        h.core->load();
+        type(h, QStringLiteral("15"));
+        QStringList seen;
+        for (int i = 0; i < 5; ++i) {
+            h.searchStep();
+            seen << combo(h);
+        }
+        QCOMPARE(seen, (QStringList{"16", "17", "21", "1", "2"}));
+        QCOMPARE(h.io->openAttempts.mid(1, 3),
+                 (QStringList{h.deviceOf(16), h.deviceOf(17), h.deviceOf(21)}));
+    }
+
+    // The command line tells "only busy or forbidden ports" apart from
+    // "nothing answered": that is a fix the user can make.
+    void onlyUnavailablePorts_data()
+    {
+        QTest::addColumn<QList<int>>("busy");
+        QTest::addColumn<QList<int>>("forbidden");
+        QTest::addColumn<QList<int>>("present");
+        QTest::addColumn<bool>("only");
+        QTest::newRow("nothing there") << QList<int>{} << QList<int>{} << QList<int>{} << false;
+        QTest::newRow("one busy") << QList<int>{3} << QList<int>{} << QList<int>{} << true;
+        QTest::newRow("busy and forbidden")
+            << QList<int>{3} << QList<int>{7} << QList<int>{} << true;
+        QTest::newRow("busy and a silent one")
+            << QList<int>{3} << QList<int>{} << QList<int>{9} << false;
+    }
+    void onlyUnavailablePorts()
+    {
+        QFETCH(QList<int>, busy);
+        QFETCH(QList<int>, forbidden);
+        QFETCH(QList<int>, present);
+        QFETCH(bool, only);
+        CoreHarness h({}, false);
+        for (int p : busy)
+            h.io->busyDevices << h.deviceOf(p);
+        for (int p : forbidden)
+            h.io->forbiddenDevices << h.deviceOf(p);
+        for (int p : present)
+            h.io->presentDevices << h.deviceOf(p);
+        h.core->load();
+        testing(h.core).clock().advance(3000);
+        QCOMPARE(h.core->metOnlyUnavailablePorts(), only);
     }
 
     void readStopsSearchAndPoll()

@@ -12,6 +12,11 @@ namespace {
 
 using Phase = Instrument::ReadPhase;
 
+// Why a port is passed over, as the user reads it.
+const QString kNoPermission = QStringLiteral(
+    "：无权限：请把用户加入 dialout 组（sudo usermod -aG dialout $USER，然后重新登录）");
+const QString kHeldByHarlune = QStringLiteral("：设备忙：harlune（进程 16166）正在使用");
+
 // A read-out of groups first..last with the first `blocks` blocks answered.
 void readOutPart(CoreHarness &h, qint32 first, qint32 last, int blocks)
 {
@@ -278,6 +283,7 @@ private slots:
         CoreHarness h({});
         h.io->forbiddenDevices << h.deviceOf(2);
         h.io->busyDevices << h.deviceOf(3);
+        h.io->busyHolder = {16166, QStringLiteral("harlune")};
         QStringList log;
         loggedLines = &log;
         QLoggingCategory::setFilterRules(QStringLiteral("harlune.serial.debug=true"));
@@ -298,13 +304,11 @@ private slots:
 
         const QString com2 = QStringLiteral("COM2 = ") + h.deviceOf(2);
         const QString com3 = QStringLiteral("COM3 = ") + h.deviceOf(3);
-        QCOMPARE(tips,
-                 (QStringList{com2 + QStringLiteral("：无权限访问（请把用户加入 dialout 组）"),
-                              com3 + QStringLiteral("：设备忙"),
-                              QStringLiteral("COM4 = ") + h.deviceOf(4)
-                                  + QStringLiteral("：设备不存在")}));
-        QCOMPARE(problems[0], com2 + QStringLiteral("：无权限访问（请把用户加入 dialout 组）"));
-        QCOMPARE(problems[1], com3 + QStringLiteral("：设备忙"));
+        QCOMPARE(tips, (QStringList{com2 + kNoPermission, com3 + kHeldByHarlune,
+                                    QStringLiteral("COM4 = ") + h.deviceOf(4)
+                                        + QStringLiteral("：设备不存在")}));
+        QCOMPARE(problems[0], com2 + kNoPermission);
+        QCOMPARE(problems[1], com3 + kHeldByHarlune);
         QCOMPARE(problems[2], problems[1]);  // a missing device does not take its place
         QVERIFY(h.interruptions.isEmpty());
         QCOMPARE(h.completions, 0);

@@ -164,8 +164,10 @@ private slots:
         h.io->forbiddenDevices << h.deviceOf(2);
         h.searchStep();
         h.form->Timer1_Timer();
-        const QString problem = QStringLiteral("COM2 = ") + h.deviceOf(2)
-                                + QStringLiteral("：无权限访问（请把用户加入 dialout 组）");
+        const QString problem =
+            QStringLiteral("COM2 = ") + h.deviceOf(2)
+            + QStringLiteral("：无权限：请把用户加入 dialout 组"
+                             "（sudo usermod -aG dialout $USER，然后重新登录）");
         QCOMPARE(h.StatusBar1->panelText(1), problem);
         QCOMPARE(hoverTip(h.Text1), problem);
         QCOMPARE(hoverTip(h.Combo1), problem);

@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -68,6 +69,13 @@ public:
         master_ = -1;
     }
     int answered() const { return answered_; }
+    // Whether the driver keeps the terminal for the program that has it
+    // open (TIOCEXCL), as it does for every later open but by root.
+    bool isExclusive() const
+    {
+        int exclusive = -1;
+        return ::ioctl(keepAlive_, TIOCGEXCL, &exclusive) == 0 && exclusive == 1;
+    }
 
 private:
     void serve()
@@ -171,6 +179,17 @@ private slots:
         QCOMPARE(testing(w.core).rxBuf().size(), kReplyLength);
         QCOMPARE(quint8(testing(w.core).rxBuf()[0]), quint8(0xAA));
         QCOMPARE(quint8(testing(w.core).rxBuf()[19]), quint8(0x33));
+    }
+
+    // Programs that keep no lock file are kept off too, while the port is
+    // open and no longer.
+    void anOpenPortIsTheProgramsAlone()
+    {
+        PtyLink w;
+        QVERIFY(w.core->serial().PortOpen());
+        QVERIFY(w.peer.isExclusive());
+        w.core->shutDown();
+        QVERIFY(!w.peer.isExclusive());
     }
 
     void unplugClosesThePort()

@@ -27,10 +27,6 @@
         <translation>Linked again: COM%1</translation>
     </message>
     <message>
-        <source>没有找到仪器：%1 秒内 COM1 至 COM16 都没有应答。</source>
-        <translation>No instrument found: nothing on COM1 to COM16 answered within %1 s.</translation>
-    </message>
-    <message>
         <source>已写入 %1 组：%2</source>
         <translation>%1 groups written: %2</translation>
     </message>
@@ -47,10 +43,6 @@
         <translation>%1 readings recorded: %2</translation>
     </message>
     <message>
-        <source>没有找到仪器：%1 秒内本仪器没有在 COM1 至 COM16 上应答。各端口的情况：</source>
-        <translation>No instrument found: the instrument did not answer on COM1 to COM16 within %1 s. What the ports said:</translation>
-    </message>
-    <message>
         <source>没有读到数据组，原有文件“%1”保持不变。</source>
         <translation>No group was read; the file “%1” that was there is unchanged.</translation>
     </message>
@@ -61,6 +53,18 @@
     <message>
         <source>%1正在重新查找……</source>
         <translation>%1 Searching again…</translation>
+    </message>
+    <message>
+        <source>没有找到仪器：%1 秒内找到的端口都忙或无权限打开。各端口的情况：</source>
+        <translation>No instrument found: within %1 s, every port there was busy or refused. What the ports said:</translation>
+    </message>
+    <message>
+        <source>没有找到仪器：%1 秒内 %2 都没有应答。</source>
+        <translation>No instrument found: nothing on %2 answered within %1 s.</translation>
+    </message>
+    <message>
+        <source>没有找到仪器：%1 秒内本仪器没有在 %2 上应答。各端口的情况：</source>
+        <translation>No instrument found: the instrument did not answer on %2 within %1 s. What the ports said:</translation>
     </message>
 </context>
 <context>
@@ -415,10 +419,6 @@
 <context>
     <name>cli_options</name>
     <message>
-        <source>用法：harlune-cli [--port-dir DIR] [--port N] [--timeout S] [--language zh|en] 命令 [选项]</source>
-        <translation>Usage: harlune-cli [--port-dir DIR] [--port N] [--timeout S] [--language zh|en] COMMAND [options]</translation>
-    </message>
-    <message>
         <source>live：输出 &lt;n&gt; 个读数后停止。</source>
         <translation>live: stop after &lt;n&gt; readings.</translation>
     </message>
@@ -471,14 +471,6 @@
         <translation>--seconds and --no-seconds exclude each other</translation>
     </message>
     <message>
-        <source>没有给出命令（find、live、read 或 count）；见 --help</source>
-        <translation>no command given (find, live, read or count); see --help</translation>
-    </message>
-    <message>
-        <source>未知的命令 &apos;%1&apos;（可用 find、live、read 或 count）</source>
-        <translation>unknown command &apos;%1&apos; (find, live, read or count)</translation>
-    </message>
-    <message>
         <source>--%1 不是 %2 的选项</source>
         <translation>--%1 is not an option of %2</translation>
     </message>
@@ -489,10 +481,6 @@
     <message>
         <source>live -o：接着已有的记录写下去，而不是拒绝。</source>
         <translation>live -o: go on after an existing recording instead of refusing.</translation>
-    </message>
-    <message>
-        <source>live：每个读数输出一个 JSON 对象；find、count：输出一个对象。</source>
-        <translation>live: print one JSON object per reading; find, count: print one object.</translation>
     </message>
     <message>
         <source>CSV 给电子表格用：BOM、本机的列表分隔符和小数点、电子表格能识别的时间。</source>
@@ -531,6 +519,18 @@
         <translation>--timeout takes a number of seconds from %1, not &apos;%2&apos;</translation>
     </message>
     <message>
+        <source>live：&lt;s&gt; 秒后停止（%1 秒）。</source>
+        <translation>live: stop after &lt;s&gt; seconds (%1 s).</translation>
+    </message>
+    <message>
+        <source>--duration 需要 %1 之间的秒数，不是 &apos;%2&apos;</source>
+        <translation>--duration takes a number of seconds from %1, not &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>用法：harlune-cli [--port-dir DIR | --device PATH] [--port N] [--timeout S] [--language zh|en] 命令 [选项]</source>
+        <translation>Usage: harlune-cli [--port-dir DIR | --device PATH] [--port N] [--timeout S] [--language zh|en] COMMAND [options]</translation>
+    </message>
+    <message>
         <source>不用窗口读取串口上的三通道电流仪器：找到仪器应答的端口，输出实时电流，
 把存储的数据组读入文件。消息为中文（--language en 为英文）；标准输出上
 只有数据。
@@ -549,7 +549,11 @@
                               .xlsx .xls .xlsm 与窗口的保存相同，.csv，
                               或用 &quot;-&quot; 把 CSV 写到标准输出；进度显示在
                               标准错误上
-  count [--json]              输出存储的数据组数</source>
+  count [--json]              输出存储的数据组数
+  ports [--json]              探测查找覆盖的每个端口一次，列出端口号、设备、
+                              USB 标识、探测结果（本仪器、不是本仪器、无应答）
+                              以及能否打开（设备忙时写明谁在用，无权限时写明
+                              怎样获得权限）；--json 输出 JSON</source>
         <translation>Reads a three-channel current instrument on a serial port without a window:
 finds the port it answers on, prints the live currents, and reads the stored
 groups into a file. Messages are in Chinese (English with --language en);
@@ -570,15 +574,13 @@ Commands:
                               as the window&apos;s Save writes them, .csv, or
                               &quot;-&quot; for CSV on standard output; progress goes
                               to standard error
-  count [--json]              print the number of stored groups</translation>
-    </message>
-    <message>
-        <source>live：&lt;s&gt; 秒后停止（%1 秒）。</source>
-        <translation>live: stop after &lt;s&gt; seconds (%1 s).</translation>
-    </message>
-    <message>
-        <source>--duration 需要 %1 之间的秒数，不是 &apos;%2&apos;</source>
-        <translation>--duration takes a number of seconds from %1, not &apos;%2&apos;</translation>
+  count [--json]              print the number of stored groups
+  ports [--json]              probe every port the search covers once and list
+                              its number, device, USB identity, what the probe
+                              found (the instrument, not the instrument,
+                              silent) and whether it can be opened (who holds
+                              a busy one, how to get a refused one); --json
+                              prints JSON</translation>
     </message>
     <message>
         <source>
@@ -605,6 +607,8 @@ live --csv 和 live -o 的记录都是 time,i1_a,i2_a,i3_a,i1,i2,i3，时间为�
      SIGTERM 或 SIGHUP；read 仍写出读到的数据组（见下），消息会写明是哪些组
   5  无法写入 FILE 或标准输出（如磁盘已满）；同名的原有文件保持不变
      （live -o：记录停止，文件到最后一行完整的读数为止）
+  6  --timeout 之内没有仪器应答，而找到的端口都忙（另一个程序在用）或
+     无权限打开；消息写明谁在用、怎样获得权限
 
 read 的 FILE：已有的文件只会被完整的结果替换。没有读到数据组时它保持原样；
 读取中断时，读到的数据组写入旁边的 NAME.partial.EXT（已被占用时为
@@ -614,7 +618,10 @@ NAME.partial-2.EXT 等），消息会写明文件名。原来没有的文件写�
 在 Windows 上，端口 n 就是 COMn。在其他系统上，它是端口目录（--port-dir，
 否则为环境变量 HARLUNE_PORT_DIR）中的条目 COMn；没有端口目录时：
 COM1-COM8 为 /dev/ttyUSB0-7，COM9-COM12 为 /dev/ttyACM0-3，
-COM13-COM16 为 /dev/ttyS0-3。
+COM13-COM16 为 /dev/ttyS0-3；端口目录中 COM16 以上的条目和 Windows 列出的
+COM16 以上的端口排在 COM16 之后。--device PATH 只查找这一个设备，它就是 COM1。
+打开的设备按它的真实路径加锁（/var/lock/LCK..ttyUSB0，内有进程号和程序名），
+所以另一个程序经任何链接都打不开它。
 </source>
         <translation>
 CSV of read: the header group,time,i1_a,i2_a,i3_a,i1,i2,i3,charge, then one line
@@ -647,6 +654,9 @@ Exit status:
   5  FILE or standard output could not be written (a full disk, say); a file
      of that name is kept as it was (live -o: the recording stops, and the
      file ends at its last whole reading)
+  6  no instrument answered within --timeout, and every port there was busy
+     (another program holds it) or refused (no permission); the message names
+     the holder, or how to get permission
 
 FILE of read: a file that is there is replaced only by a whole result. A read
 that got no group leaves it as it was; a read that ended early writes the
@@ -658,8 +668,24 @@ unless its name has one of the extensions above.
 Port n is COMn on Windows. Elsewhere it is the entry COMn of the port
 directory (--port-dir, otherwise the environment variable HARLUNE_PORT_DIR),
 and without one: COM1-COM8 /dev/ttyUSB0-7, COM9-COM12 /dev/ttyACM0-3,
-COM13-COM16 /dev/ttyS0-3.
+COM13-COM16 /dev/ttyS0-3. The port directory&apos;s entries above COM16, and the
+COM ports above 16 that Windows lists, come after COM16. --device PATH
+searches that one device, as COM1. A device that is opened is locked by its
+real path (/var/lock/LCK..ttyUSB0, holding the process id and the program&apos;s
+name), so no other program opens it by any link.
 </translation>
+    </message>
+    <message>
+        <source>live：每个读数输出一个 JSON 对象；find、count：输出一个对象；ports：JSON 而不是表格。</source>
+        <translation>live: print a JSON object per reading; find, count: print one object; ports: JSON instead of a table.</translation>
+    </message>
+    <message>
+        <source>没有给出命令（find、live、read、count 或 ports）；见 --help</source>
+        <translation>no command given (find, live, read, count or ports); see --help</translation>
+    </message>
+    <message>
+        <source>未知的命令 &apos;%1&apos;（可用 find、live、read、count 或 ports）</source>
+        <translation>unknown command &apos;%1&apos; (find, live, read, count or ports)</translation>
     </message>
 </context>
 <context>
@@ -724,6 +750,22 @@ COM13-COM16 /dev/ttyS0-3.</translation>
     <message>
         <source>（见 --help）</source>
         <translation> (see --help)</translation>
+    </message>
+    <message>
+        <source>只查找设备 &lt;path&gt;（例如 /dev/serial/by-id/ 中的链接），它就是 COM1；不能与 --port-dir 或 --port 同用。</source>
+        <translation>Search only the device &lt;path&gt; (a link in /dev/serial/by-id/, for example), as COM1; not with --port-dir or --port.</translation>
+    </message>
+    <message>
+        <source>--device 不能与 --%1 同用</source>
+        <translation>--device cannot be used with --%1</translation>
+    </message>
+    <message>
+        <source>--device：&apos;%1&apos; 是目录，不是设备</source>
+        <translation>--device: &apos;%1&apos; is a directory, not a device</translation>
+    </message>
+    <message>
+        <source>%1：&apos;%2&apos; 不是目录，使用系统的串口</source>
+        <translation>%1: &apos;%2&apos; is not a directory; searching the system&apos;s serial ports</translation>
     </message>
 </context>
 <context>
@@ -799,18 +841,45 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>port_listing</name>
+    <message>
+        <source>本仪器</source>
+        <translation>the instrument</translation>
+    </message>
+    <message>
+        <source>不是本仪器</source>
+        <translation>not the instrument</translation>
+    </message>
+    <message>
+        <source>无应答</source>
+        <translation>silent</translation>
+    </message>
+    <message>
+        <source>可以打开</source>
+        <translation>can be opened</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>探测</source>
+        <translation>Probe</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+</context>
+<context>
     <name>port_problem</name>
     <message>
         <source>设备不存在</source>
         <translation>no such device</translation>
-    </message>
-    <message>
-        <source>无权限访问（请把用户加入 dialout 组）</source>
-        <translation>no permission (add the user to the group dialout)</translation>
-    </message>
-    <message>
-        <source>设备忙</source>
-        <translation>device busy</translation>
     </message>
     <message>
         <source>不是本仪器</source>
@@ -827,6 +896,30 @@ Do you want to replace it?</translation>
     <message>
         <source>%1：%2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>设备忙：%1（进程 %2）正在使用</source>
+        <translation>busy: in use by %1 (process %2)</translation>
+    </message>
+    <message>
+        <source>设备忙：进程 %1 正在使用</source>
+        <translation>busy: in use by process %1</translation>
+    </message>
+    <message>
+        <source>设备忙：另一个程序正在使用</source>
+        <translation>busy: in use by another program</translation>
+    </message>
+    <message>
+        <source>无权限：请把用户加入 %1 组（sudo usermod -aG %1 $USER，然后重新登录）</source>
+        <translation>no permission: add the user to the group %1 (sudo usermod -aG %1 $USER, then log in again)</translation>
+    </message>
+    <message>
+        <source>%1 至 %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
     </message>
 </context>
 <context>

@@ -106,7 +106,7 @@ Parsed parse(const QStringList &arguments, const QProcessEnvironment &environmen
 
     if (!chosen.error.isEmpty())
         return failure(result, chosen.error);
-    const QString wrongPort = port_options::read(parser, ports, &result.options);
+    const QString wrongPort = port_options::read(parser, ports, environment, &result.options);
     if (!wrongPort.isEmpty())
         return failure(result, wrongPort);
     result.options.qtDisplayOption =

@@ -26,8 +26,8 @@ QString usage()
 {
     return QCoreApplication::translate(
         "cli_options",
-        "用法：harlune-cli [--port-dir DIR] [--port N] [--timeout S] [--language zh|en] "
-        "命令 [选项]");
+        "用法：harlune-cli [--port-dir DIR | --device PATH] [--port N] [--timeout S] "
+        "[--language zh|en] 命令 [选项]");
 }
 
 QString description()
@@ -52,7 +52,11 @@ QString description()
         "                              .xlsx .xls .xlsm 与窗口的保存相同，.csv，\n"
         "                              或用 \"-\" 把 CSV 写到标准输出；进度显示在\n"
         "                              标准错误上\n"
-        "  count [--json]              输出存储的数据组数");
+        "  count [--json]              输出存储的数据组数\n"
+        "  ports [--json]              探测查找覆盖的每个端口一次，列出端口号、设备、\n"
+        "                              USB 标识、探测结果（本仪器、不是本仪器、无应答）\n"
+        "                              以及能否打开（设备忙时写明谁在用，无权限时写明\n"
+        "                              怎样获得权限）；--json 输出 JSON");
 }
 
 QString epilogue()
@@ -83,6 +87,8 @@ QString epilogue()
         "     SIGTERM 或 SIGHUP；read 仍写出读到的数据组（见下），消息会写明是哪些组\n"
         "  5  无法写入 FILE 或标准输出（如磁盘已满）；同名的原有文件保持不变\n"
         "     （live -o：记录停止，文件到最后一行完整的读数为止）\n"
+        "  6  --timeout 之内没有仪器应答，而找到的端口都忙（另一个程序在用）或\n"
+        "     无权限打开；消息写明谁在用、怎样获得权限\n"
         "\n"
         "read 的 FILE：已有的文件只会被完整的结果替换。没有读到数据组时它保持原样；\n"
         "读取中断时，读到的数据组写入旁边的 NAME.partial.EXT（已被占用时为\n"
@@ -92,7 +98,10 @@ QString epilogue()
         "在 Windows 上，端口 n 就是 COMn。在其他系统上，它是端口目录（--port-dir，\n"
         "否则为环境变量 HARLUNE_PORT_DIR）中的条目 COMn；没有端口目录时：\n"
         "COM1-COM8 为 /dev/ttyUSB0-7，COM9-COM12 为 /dev/ttyACM0-3，\n"
-        "COM13-COM16 为 /dev/ttyS0-3。\n");
+        "COM13-COM16 为 /dev/ttyS0-3；端口目录中 COM16 以上的条目和 Windows 列出的\n"
+        "COM16 以上的端口排在 COM16 之后。--device PATH 只查找这一个设备，它就是 COM1。\n"
+        "打开的设备按它的真实路径加锁（/var/lock/LCK..ttyUSB0，内有进程号和程序名），\n"
+        "所以另一个程序经任何链接都打不开它。\n");
 }
 
 // The commands by name, as typed.
@@ -101,10 +110,8 @@ struct CommandName {
     Command command;
 };
 constexpr CommandName kCommands[] = {
-    {"find", Command::Find},
-    {"live", Command::Live},
-    {"read", Command::Read},
-    {"count", Command::Count},
+    {"find", Command::Find},   {"live", Command::Live},   {"read", Command::Read},
+    {"count", Command::Count}, {"ports", Command::Ports},
 };
 
 // Two whole numbers, the ends of a range either way round.
@@ -191,8 +198,9 @@ struct Declared {
         QCoreApplication::translate("cli_options", "live -o：接着已有的记录写下去，而不是拒绝。")};
     QCommandLineOption json{
         QStringLiteral("json"),
-        QCoreApplication::translate(
-            "cli_options", "live：每个读数输出一个 JSON 对象；find、count：输出一个对象。")};
+        QCoreApplication::translate("cli_options",
+                                    "live：每个读数输出一个 JSON "
+                                    "对象；find、count：输出一个对象；ports：JSON 而不是表格。")};
     QCommandLineOption spreadsheet{
         QStringLiteral("spreadsheet"),
         QCoreApplication::translate("cli_options",
@@ -218,7 +226,7 @@ struct Declared {
         {&csv, {Command::Live}},
         {&duration, {Command::Live}},
         {&append, {Command::Live}},
-        {&json, {Command::Live, Command::Find, Command::Count}},
+        {&json, {Command::Live, Command::Find, Command::Count, Command::Ports}},
         {&spreadsheet, {Command::Live, Command::Read}},
         {&output, {Command::Live, Command::Read}},
         {&range, {Command::Read}},
@@ -320,8 +328,8 @@ QString readCommon(const QCommandLineParser &parser, const Declared &d, Options 
 QString readCommand(const QStringList &positional, Options *options)
 {
     if (positional.isEmpty())
-        return QCoreApplication::translate("cli_options",
-                                           "没有给出命令（find、live、read 或 count）；见 --help");
+        return QCoreApplication::translate(
+            "cli_options", "没有给出命令（find、live、read、count 或 ports）；见 --help");
     if (positional.size() > 1)
         return QCoreApplication::translate("command_line", "多余的参数 '%1'").arg(positional.at(1));
     const auto named =
@@ -329,8 +337,8 @@ QString readCommand(const QStringList &positional, Options *options)
             return positional.first() == QLatin1String(c.name);
         });
     if (named == std::end(kCommands))
-        return QCoreApplication::translate("cli_options",
-                                           "未知的命令 '%1'（可用 find、live、read 或 count）")
+        return QCoreApplication::translate(
+                   "cli_options", "未知的命令 '%1'（可用 find、live、read、count 或 ports）")
             .arg(positional.first());
     options->command = named->command;
     return QString();
@@ -375,7 +383,7 @@ Parsed parse(const QStringList &arguments, const QProcessEnvironment &environmen
     if (wrong.isEmpty())
         wrong = readCommand(parser.positionalArguments(), &options);
     if (wrong.isEmpty())
-        wrong = port_options::read(parser, ports, &options);
+        wrong = port_options::read(parser, ports, environment, &options);
     if (wrong.isEmpty())
         wrong = readCommon(parser, d, &options);
     for (const Declared::CommandOption &o : d.commandOptions) {

@@ -20,6 +20,9 @@ constexpr int kExitUsage = parsed_command_line::kExitUsage;
 constexpr int kExitNoInstrument = 3;  // nothing answered within --timeout
 constexpr int kExitInterrupted = 4;   // lost, no answer, bad deliveries, or stopped
 constexpr int kExitNotWritten = 5;    // the file could not be written
+// Nothing answered within --timeout, and every port there was busy or not
+// permitted: the fix is the user's (end the other program, join a group).
+constexpr int kExitPortsUnavailable = 6;
 
 // Ten seconds cover more than ten whole searches of the sixteen ports.
 constexpr int kDefaultTimeoutMs = 10000;
@@ -29,7 +32,7 @@ constexpr int kDefaultTimeoutMs = 10000;
 constexpr int kShortestTimeoutMs = 1;
 constexpr int kLongestTimeoutS = 2147483;
 
-enum class Command { Find, Live, Read, Count };
+enum class Command { Find, Live, Read, Count, Ports };
 
 // Whether the time stamps of `read` carry seconds.
 enum class Seconds {
@@ -51,7 +54,7 @@ struct Options : port_options::Ports {
     int durationMs = 0;  // --duration; 0 for no end
     bool csv = false;
     bool append = false;  // -o goes on after an existing recording
-    // live, find and count: JSON objects
+    // live, find, count and ports: JSON
     bool json = false;
     // live --csv, live -o and read's CSV: the spreadsheet form
     bool spreadsheet = false;

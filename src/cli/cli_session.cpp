@@ -2,12 +2,14 @@
 
 #include "core/export/csv_rows.h"
 #include "core/export/json_rows.h"
+#include "core/link/port_listing.h"
 #include "core/link/port_problem.h"
 #include "core/link/read_plan.h"
 #include "core/records/group_record.h"
 #include "core/records/reading_format.h"
 #include "platform/console_output.h"
 #include "platform/file_layer.h"
+#include "platform/port_map.h"
 #include "platform/quit_on_signals.h"
 #include "platform/system_error.h"
 #include "platform/terminal.h"
@@ -75,6 +77,7 @@ CliSession::CliSession(Instrument &core, const cli_options::Options &options, QO
             });
     // As the window says it. The run has done what was asked: the instrument
     // has no groups in that range. A new file holds none; one the user had is kept.
+    connect(&core_, &Instrument::portsSurveyed, this, &CliSession::onPortsSurveyed);
     connect(&core_, &Instrument::nothingToRead, this, [this] {
         writeAndFinish(cli_options::kExitSuccess, tr("所选范围内没有已存储的数据组。"),
                        Result::Whole);
@@ -91,6 +94,11 @@ void CliSession::start()
             finish(cli_options::kExitNotWritten, problem);
             return;
         }
+    }
+    // The survey ends by itself, once every port had its probe window.
+    if (options_.command == cli_options::Command::Ports) {
+        core_.surveyPorts();
+        return;
     }
     if (recorder_ && !startRecording())
         return;
@@ -134,6 +142,18 @@ int CliSession::endRecording(int code)
             .arg(recorder_->readings())
             .arg(QDir::toNativeSeparators(recorder_->path())));
     return code;
+}
+
+void CliSession::onPortsSurveyed()
+{
+    if (stage_ == Stage::Done)
+        return;
+    const QList<port_listing::Row> rows =
+        port_listing::rows(core_.portNotes(), core_.portFindings());
+    const QString text =
+        options_.json ? QString::fromUtf8(port_listing::json(rows)) : port_listing::table(rows);
+    if (printOut(text))
+        finish(cli_options::kExitSuccess);
 }
 
 void CliSession::stop()
@@ -190,6 +210,7 @@ void CliSession::onLinkChanged(bool linked)
                 core_.read();
         });
         return;
+    case cli_options::Command::Ports: return;  // a survey links to nothing
     case cli_options::Command::Live:
         stage_ = Stage::Live;
         if (linkedBefore_)
@@ -288,14 +309,22 @@ void CliSession::onDeadline()
     if (stage_ != Stage::Searching)
         return;
     const QString seconds = QString::number(options_.timeoutMs / kMsPerSecond);
+    const QString ports = port_problem::searchedText(port_map::searchedPorts());
     // What each port that answered otherwise, or could not be used, said:
-    // not the instrument, no permission, busy.
-    const QStringList notes = port_problem::noteLines(core_.portNotes());
+    // not the instrument, no permission, busy. With a device named, also
+    // that it is not there.
+    const QStringList notes =
+        port_problem::noteLines(core_.portNotes(), !options_.device.isEmpty());
+    if (core_.metOnlyUnavailablePorts()) {
+        finish(cli_options::kExitPortsUnavailable,
+               tr("没有找到仪器：%1 秒内找到的端口都忙或无权限打开。各端口的情况：").arg(seconds)
+                   + QStringLiteral("\n  ") + notes.join(QStringLiteral("\n  ")));
+        return;
+    }
     QString message =
         notes.isEmpty()
-            ? tr("没有找到仪器：%1 秒内 COM1 至 COM16 都没有应答。").arg(seconds)
-            : tr("没有找到仪器：%1 秒内本仪器没有在 COM1 至 COM16 上应答。各端口的情况：")
-                  .arg(seconds);
+            ? tr("没有找到仪器：%1 秒内 %2 都没有应答。").arg(seconds, ports)
+            : tr("没有找到仪器：%1 秒内本仪器没有在 %2 上应答。各端口的情况：").arg(seconds, ports);
     for (const QString &line : notes)
         message += QStringLiteral("\n  ") + line;
     finish(cli_options::kExitNoInstrument, message);

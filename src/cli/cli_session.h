@@ -45,6 +45,7 @@ private:
     void onCountFailed(Instrument::CountFailure why, const QString &message);
     void onLiveReading(const Instrument::LiveReading &reading);
     void onDeadline();
+    void onPortsSurveyed();
     void beginReadOut(qint32 savesum);
 
     // Ends the command with `code`, saying `message` on standard error when

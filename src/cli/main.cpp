@@ -27,8 +27,7 @@ int main(int argc, char *argv[])
     if (const std::optional<int> code =
             parsed_command_line::answerInstead(parsed.outcome, parsed.text))
         return *code;
-    if (!parsed.options.languageWarning.isEmpty())
-        console_output::print(stderr, parsed.options.languageWarning + QLatin1Char('\n'));
+    parsed_command_line::warn({parsed.options.languageWarning, parsed.options.portDirWarning});
 
     Instrument core(std::make_unique<QtSerialIo>());
     port_options::apply(parsed.options, core);

@@ -26,6 +26,7 @@ Instrument::Instrument(std::unique_ptr<SerialIo> io, Timing timing, QObject *par
     connect(&reader_, &BlockReader::nothingToRead, this, &Instrument::nothingToRead);
     connect(&records_, &Records::recordsListed, this, &Instrument::recordsListed);
     connect(&records_, &Records::storeCleared, this, &Instrument::storeCleared);
+    connect(&search_, &PortSearch::surveyed, this, &Instrument::portsSurveyed);
 }
 
 Instrument::~Instrument() = default;
@@ -47,6 +48,9 @@ void Instrument::shutDown()
     reader_.stop();
     link_.port().setPortOpen(false);
 }
+
+// The survey needs nothing else of the link: no store, no live poll.
+void Instrument::surveyPorts() { search_.survey(); }
 
 void Instrument::read() { count_.read(); }
 

@@ -76,6 +76,11 @@ public:
     // "COM3 = /dev/ttyUSB2", with the port's note when it has one; empty
     // when the number names no device.
     QString portTip() const { return search_.portTip(); }
+    // What the device on each port turned out to be when it was last probed.
+    const PortFindings &portFindings() const { return search_.findings(); }
+    // The search met only ports it could not use because of the system:
+    // every device there was busy or refused to the user.
+    bool metOnlyUnavailablePorts() const { return search_.metOnlyUnavailablePorts(); }
 
     // Lists the present groups first to last (0 standing for 1 and for the
     // last slot) as the record table's text.
@@ -107,6 +112,9 @@ public slots:
     void setPort(qint16 port);
     // The program ends: every timer stops and the port closes.
     void shutDown();
+    // Instead of load(): every port the search covers is opened and probed
+    // once, whatever answers, and nothing links; portsSurveyed() then.
+    void surveyPorts();
 
 signals:
     // The link's mode changed.
@@ -142,6 +150,8 @@ signals:
     void nothingToRead();
     // Clear data emptied the record store.
     void storeCleared();
+    // The survey has probed every port: the notes and findings say what each is.
+    void portsSurveyed();
 
 private:
     friend class InstrumentTesting;

@@ -59,4 +59,12 @@ std::optional<int> answerInstead(Outcome outcome, const QString &text)
     return std::nullopt;
 }
 
+void warn(const QStringList &warnings)
+{
+    for (const QString &warning : warnings) {
+        if (!warning.isEmpty())
+            console_output::print(stderr, warning + QLatin1Char('\n'));
+    }
+}
+
 }  // namespace parsed_command_line

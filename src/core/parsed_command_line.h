@@ -57,4 +57,8 @@ QString helpText(const QCommandLineParser &parser, const QString &usage);
 // error (exit 2). Nothing when the program is to run.
 std::optional<int> answerInstead(Outcome outcome, const QString &text);
 
+// Prints each warning that is not empty (an environment variable that names
+// no language, no directory) on a line of its own on standard error.
+void warn(const QStringList &warnings);
+
 }  // namespace parsed_command_line

@@ -15,6 +15,7 @@
 #include "gui/plots/live_trend_window.h"
 #include "gui/plots/recording_window.h"
 #include "gui/plots/stored_chart_window.h"
+#include "gui/port_box.h"
 #include "gui/rendered_ink.h"
 #include "gui/twips.h"
 #include "gui/window_log.h"
@@ -250,8 +251,7 @@ void Form1::createControls()
     Label1 = new QLabel(QStringLiteral("COM:"), Frame1);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label1->setGeometry(rect(480, 360, 495, 300));
-    Combo1 = new NamedComboBox(Frame1);
-    Combo1->setEditable(true);
+    Combo1 = new PortBox(core_, Frame1);
     Combo1->setEditText(QStringLiteral("1"));
     Combo1->setGeometry(rect(960, 360, 855, 300));
     paintsItsWholeBox(Combo1);

@@ -93,6 +93,12 @@ void MSComm::drainOutput() { io_->drainOutput(); }
 
 QString MSComm::deviceName() const { return port_map::deviceFor(commPort_); }
 
+QString MSComm::identityOf(qint16 port) const
+{
+    const QString device = port_map::deviceFor(port);
+    return device.isEmpty() ? QString() : io_->identityOf(device);
+}
+
 void MSComm::takeArrivedBytes() const
 {
     if (io_->isOpen())

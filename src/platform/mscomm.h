@@ -61,6 +61,9 @@ public:
 
     // The device that the current port number stands for.
     QString deviceName() const;
+    // What tells the device that port n stands for from another in its
+    // place; empty when it is not there. Nothing is opened.
+    QString identityOf(qint16 port) const;
 
 signals:
     void OnComm();

@@ -1,10 +1,16 @@
 #include "platform/qt_serial_io.h"
 
+#include "platform/device_identity.h"
+#include "platform/device_lock.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <grp.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_WIN
@@ -25,27 +31,48 @@ QSerialPort::Parity toParity(char p)
     default: return QSerialPort::NoParity;
     }
 }
-// QSerialPort reports a device we may not open and one that another program
-// holds (or has locked) alike, as PermissionError. The file's own access
-// rights tell them apart; on Windows a port that is refused is one in use.
-SerialIo::OpenFailure permissionFailure(const QString &device)
+#ifdef Q_OS_UNIX
+// The group whose members may read and write `device`; empty when its mode
+// lets no group do so.
+QString permittedGroup(const QByteArray &path)
 {
+    struct stat info {};
+    if (::stat(path.constData(), &info) == 0 && (info.st_mode & S_IRGRP)
+        && (info.st_mode & S_IWGRP)) {
+        if (const struct group *g = ::getgrgid(info.st_gid))
+            return QString::fromLocal8Bit(g->gr_name);
+    }
+    return QString();
+}
+#endif
+
+// QSerialPort reports alike a device we may not open, one whose lock
+// another program holds and one the driver keeps for another program
+// (TIOCEXCL), as PermissionError. The lock names its holder; the file's own
+// access rights tell a refusal; what is left is a device in use. On Windows
+// a port that is refused is one in use.
+SerialIo::OpenError permissionFailure(const QString &device, const QString &lockFile,
+                                      const QString &detail)
+{
+    if (const std::optional<SerialIo::Holder> holder = device_lock::liveHolder(lockFile))
+        return {SerialIo::OpenFailure::Busy, detail, *holder, {}};
 #ifdef Q_OS_UNIX
     const QByteArray path = QFile::encodeName(device);
     if (::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES)
-        return SerialIo::OpenFailure::NoPermission;
+        return {SerialIo::OpenFailure::NoPermission, detail, {}, permittedGroup(path)};
 #else
     Q_UNUSED(device);
 #endif
-    return SerialIo::OpenFailure::Busy;
+    return {SerialIo::OpenFailure::Busy, detail, {}, {}};
 }
 
-SerialIo::OpenFailure classify(QSerialPort::SerialPortError error, const QString &device)
+SerialIo::OpenError openFailure(QSerialPort::SerialPortError error, const QString &detail,
+                                const QString &device, const QString &lockFile)
 {
     switch (error) {
-    case QSerialPort::DeviceNotFoundError: return SerialIo::OpenFailure::NotFound;
-    case QSerialPort::PermissionError: return permissionFailure(device);
-    default: return SerialIo::OpenFailure::Other;
+    case QSerialPort::DeviceNotFoundError: return {SerialIo::OpenFailure::NotFound, detail, {}, {}};
+    case QSerialPort::PermissionError: return permissionFailure(device, lockFile, detail);
+    default: return {SerialIo::OpenFailure::Other, detail, {}, {}};
     }
 }
 }  // namespace
@@ -64,21 +91,42 @@ bool QtSerialIo::open(const QString &device, const LineSettings &s)
     // search tries sixteen numbers, most of which stand for no device, fifty
     // times a second: a missing device is found missing without touching the disk.
     if (::access(QFile::encodeName(device).constData(), F_OK) != 0 && errno == ENOENT) {
-        openError_ = {OpenFailure::NotFound, QStringLiteral("No such file or directory")};
+        openError_ = {OpenFailure::NotFound, QStringLiteral("No such file or directory"), {}, {}};
         return false;
     }
+    // The device is opened, and so locked, by its real path: LCK..ttyUSB0
+    // keeps out every program that reaches /dev/ttyUSB0, by whatever link.
+    const QString real = QFileInfo(device).canonicalFilePath();
+    const QString lockFile = device_lock::lockFileOf(real);
+    if (const std::optional<Holder> holder = device_lock::liveHolder(lockFile)) {
+        openError_ = {OpenFailure::Busy,
+                      QStringLiteral("locked by process %1").arg(holder->pid),
+                      *holder,
+                      {}};
+        return false;
+    }
+#else
+    const QString real = device;
+    const QString lockFile;
 #endif
-    port_.setPortName(device);
+    port_.setPortName(real);
     port_.setBaudRate(s.baud);
     port_.setParity(toParity(s.parity));
     port_.setDataBits(static_cast<QSerialPort::DataBits>(s.dataBits));
     port_.setStopBits(s.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
+    opening_ = true;
     const bool ok = port_.open(QIODevice::ReadWrite);
-    openError_ = ok ? OpenError{} : OpenError{classify(port_.error(), device), port_.errorString()};
+    opening_ = false;
+    openError_ = ok ? OpenError{} : openFailure(port_.error(), port_.errorString(), real, lockFile);
 #ifdef Q_OS_UNIX
-    if (ok)
+    if (ok) {
+        // Programs that keep no lock files are kept off by the driver.
+        // QSerialPort 6.4 asks for this too; it is what we rely on, so it is
+        // asked for here in so many words.
+        ::ioctl(port_.handle(), TIOCEXCL);
         lowLatency_.apply(port_.handle(), device);
+    }
 #endif
     port_.clearError();
     return ok;
@@ -138,6 +186,10 @@ void QtSerialIo::discardInput()
 
 void QtSerialIo::onError(QSerialPort::SerialPortError error)
 {
+    // An open failure is open()'s to tell: clearing it here would leave
+    // "No error" behind.
+    if (opening_)
+        return;
     switch (error) {
     case QSerialPort::NoError: return;
     case QSerialPort::ResourceError:
@@ -150,9 +202,11 @@ void QtSerialIo::onError(QSerialPort::SerialPortError error)
         emit failed(Failure::ReadFailed);
         return;
     default:
-        // Modem-line operations are unsupported on pseudo-terminals, open
-        // failures are seen through open()'s result, and the rest is transient.
+        // Modem-line operations are unsupported on pseudo-terminals, and the
+        // rest is transient.
         port_.clearError();
         return;
     }
 }
+
+QString QtSerialIo::identityOf(const QString &device) const { return device_identity::of(device); }

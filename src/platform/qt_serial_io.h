@@ -20,6 +20,7 @@ public:
     QByteArray readAvailable() override;
     qint64 waitingInDriver() const override;
     void discardInput() override;
+    QString identityOf(const QString &device) const override;
 
 private:
     void onError(QSerialPort::SerialPortError error);
@@ -27,4 +28,5 @@ private:
     QSerialPort port_;
     LowLatency lowLatency_;
     OpenError openError_;
+    bool opening_ = false;  // inside QSerialPort::open
 };

@@ -34,9 +34,19 @@ public:
         Busy,          // another program holds it
         Other,
     };
+    // Who holds a device, as far as its lock file tells: a pid of 0 and an
+    // empty program are not known.
+    struct Holder {
+        qint64 pid = 0;
+        QString program;
+
+        bool operator==(const Holder &o) const { return pid == o.pid && program == o.program; }
+    };
     struct OpenError {
         OpenFailure kind = OpenFailure::None;
         QString detail;  // the system's own words, for the log
+        Holder holder;   // Busy: the program that holds the device
+        QString group;   // NoPermission: the group whose members may open it, when known
     };
 
     using QObject::QObject;
@@ -59,6 +69,11 @@ public:
     virtual qint64 waitingInDriver() const = 0;
     // Drops every received byte not yet taken, the driver's included.
     virtual void discardInput() = 0;
+
+    // What tells the device behind `device` from another that takes its
+    // place under the same name (another adapter, a new pseudo-terminal);
+    // empty when there is none, or nothing tells. It does not open the device.
+    virtual QString identityOf(const QString &device) const = 0;
 
 signals:
     void bytesArrived();

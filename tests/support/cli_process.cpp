@@ -7,6 +7,8 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -15,6 +17,9 @@ constexpr int kStartTimeoutMs = 5000;
 // after the command name's closing bracket (which may hold blanks).
 constexpr int kUserTimeField = 11;
 constexpr int kSystemTimeField = 12;
+// The user without privileges, and the exit of a child that could not become it.
+constexpr char kUnprivilegedUser[] = "nobody";
+constexpr int kCannotDropRoot = 125;
 }  // namespace
 
 CliProcess::CliProcess(const QString &portDir)
@@ -48,14 +53,24 @@ bool CliProcess::setOutputReaderGone()
         return false;
     ::close(ends[0]);
     readerGonePipe_ = ends[1];
-    const int writing = ends[1];
-    process_.setChildProcessModifier([writing] { ::dup2(writing, STDOUT_FILENO); });
     return true;
 }
 
 void CliProcess::start(const QStringList &arguments)
 {
     process_.setProcessEnvironment(environment_);
+    const int writing = readerGonePipe_;
+    const passwd *nobody =
+        unprivileged_ && ::getuid() == 0 ? ::getpwnam(kUnprivilegedUser) : nullptr;
+    const bool dropRoot = nobody != nullptr;
+    const uid_t uid = nobody ? nobody->pw_uid : 0;
+    const gid_t gid = nobody ? nobody->pw_gid : 0;
+    process_.setChildProcessModifier([writing, dropRoot, uid, gid] {
+        if (writing >= 0)
+            ::dup2(writing, STDOUT_FILENO);
+        if (dropRoot && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0))
+            ::_exit(kCannotDropRoot);
+    });
     clock_.start();
     process_.start(programPath(), arguments);
     process_.waitForStarted(kStartTimeoutMs);

@@ -22,6 +22,11 @@ public:
     void setOutputFile(const QString &path) { process_.setStandardOutputFile(path); }
     // Standard output into a pipe whose reader has gone, as `| head` leaves it.
     bool setOutputReaderGone();
+    // Runs it as a user without privileges (nobody) when the tests run as
+    // root, who may open any device; otherwise as the tests' own user.
+    void runUnprivileged() { unprivileged_ = true; }
+    // The process id while it runs.
+    qint64 processId() const { return process_.processId(); }
 
     void start(const QStringList &arguments);
     // Waits for it to end; false (and it is killed) when it does not within `timeoutMs`.
@@ -50,4 +55,5 @@ private:
     QElapsedTimer clock_;
     qint64 elapsedMs_ = -1;
     int readerGonePipe_ = -1;  // the writing end, until the program has it
+    bool unprivileged_ = false;
 };

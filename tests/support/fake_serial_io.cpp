@@ -6,15 +6,15 @@ bool FakeSerialIo::open(const QString &device, const LineSettings &settings)
 {
     openAttempts.append(device);
     if (forbiddenDevices.contains(device)) {
-        openError = {OpenFailure::NoPermission, QStringLiteral("Permission denied")};
+        openError = {OpenFailure::NoPermission, QStringLiteral("Permission denied"), {}, {}};
         return false;
     }
     if (busyDevices.contains(device)) {
-        openError = {OpenFailure::Busy, QStringLiteral("Device or resource busy")};
+        openError = {OpenFailure::Busy, QStringLiteral("Device or resource busy"), busyHolder, {}};
         return false;
     }
     if (!presentDevices.contains(device)) {
-        openError = {OpenFailure::NotFound, QStringLiteral("No such file or directory")};
+        openError = {OpenFailure::NotFound, QStringLiteral("No such file or directory"), {}, {}};
         return false;
     }
     openError = {};
@@ -71,4 +71,11 @@ void FakeSerialIo::inject(const QByteArray &bytes)
 {
     pendingInput.append(bytes);
     emit bytesArrived();
+}
+
+QString FakeSerialIo::identityOf(const QString &device) const
+{
+    const bool there = presentDevices.contains(device) || forbiddenDevices.contains(device)
+                       || busyDevices.contains(device);
+    return there ? QStringLiteral("%1 #%2").arg(device).arg(plugs_.value(device)) : QString();
 }

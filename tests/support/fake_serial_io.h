@@ -3,6 +3,7 @@
 #include "platform/serial_io.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,10 @@ public:
     QStringList presentDevices;
     QStringList forbiddenDevices;
     QStringList busyDevices;
+    Holder busyHolder;  // who the busy devices' lock names
+    // A device is itself until it is plugged in again: replug() makes it
+    // another one under the same name.
+    void replug(const QString &device) { ++plugs_[device]; }
     // Every open attempt, in order.
     QStringList openAttempts;
     QString openDevice;
@@ -49,6 +54,7 @@ public:
     QByteArray readAvailable() override;
     qint64 waitingInDriver() const override { return 0; }  // readAvailable() takes it all
     void discardInput() override;
+    QString identityOf(const QString &device) const override;
 
     // Puts bytes into the driver and tells the control, as a device would.
     void inject(const QByteArray &bytes);
@@ -58,4 +64,6 @@ public:
 
 private:
     void send(const QByteArray &bytes);
+
+    QHash<QString, int> plugs_;
 };

@@ -12,6 +12,7 @@ namespace {
 constexpr double kMillisecondsPerSecond = 1000.0;
 constexpr int kUsageColumn = 30;  // where option descriptions start
 constexpr int kUsageWidth = 80;
+constexpr int kMostModeBits = 0777;  // read, write and execute for owner, group and others
 
 struct OptionSpec {
     const char *name;
@@ -67,6 +68,9 @@ const OptionSpec kOptions[] = {
     {"late-tail-bytes", "N", "hold back the last N bytes of every reply ..."},
     {"late-tail-ms", "MS", "... by this many milliseconds (both needed)"},
     {"say-requests", "", "print a line for every command frame heard"},
+    {"mode", "OCTAL",
+     "give the terminal device these permissions, as chmod takes them: 000 makes a "
+     "device that a program of another user (or of this one) may not open"},
     {"reopen-after", "SECONDS", "close the terminal after this many seconds ..."},
     {"reopen-pause", "SECONDS", "... and come back on a new one after this pause (both needed)"},
     {"help", "", "show this text", "h"},
@@ -119,6 +123,21 @@ public:
             return;
         }
         *outMs = static_cast<int>(std::lround(ms));
+    }
+
+    // Permission bits given in octal, as chmod takes them, into *out.
+    void mode(const char *name, int *out)
+    {
+        if (!isSet(name))
+            return;
+        bool ok = false;
+        const int value = value_(name).toInt(&ok, 8);
+        if (!ok || value < 0 || value > kMostModeBits) {
+            fail(QStringLiteral("--%1 takes permission bits in octal, 000 to 777")
+                     .arg(QLatin1String(name)));
+            return;
+        }
+        *out = value;
     }
 
     // One of the talker modes into *out, when the option is given.
@@ -220,6 +239,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     read.integer("late-tail-bytes", 1, most, &adapter.lateTailBytes);
     read.integer("late-tail-ms", 0, most, &adapter.lateTailMs);
     c.sayRequests = read.isSet("say-requests");
+    read.mode("mode", &c.options.deviceMode);
     if (read.isSet("garbage-every") && c.garbageEveryMs <= 0)
         read.fail(QStringLiteral("--garbage-every needs a time above 0"));
     read.pair("reopen-after", "reopen-pause");

@@ -18,6 +18,7 @@ PtyInstrument::PtyInstrument(const QString &portDir, int port, const SimOptions 
     reopenTimer_.setSingleShot(true);
     connect(&reopenTimer_, &QTimer::timeout, this, &PtyInstrument::reopen);
     setLineRate(options.lineRate);
+    port_.setDeviceMode(options.deviceMode);
     clock_.start();
     port_.open();
 }

@@ -24,6 +24,7 @@ struct SimOptions {
     AdapterOptions adapter;  // how replies reach the host: in packets, the last one late
     bool lineRate = false;   // pace output at kLineRateBytesPerSecond instead of full speed
     int turnaroundMs = kDefaultTurnaroundMs;  // after the request, or after the reply before
+    int deviceMode = -1;  // the terminal device's permission bits; -1 leaves them as made
 };
 
 // The simulated instrument on a pseudo-terminal, linked as <portDir>/COM<port>,

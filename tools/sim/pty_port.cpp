@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -77,6 +78,8 @@ bool PtyPort::open()
     slave_ = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (slave_ < 0)
         return fail("open terminal device");
+    if (deviceMode_ >= 0 && ::fchmod(slave_, mode_t(deviceMode_)) != 0)
+        return fail("chmod terminal device");
     // Raw from the start, so a host that opens the port without setting it up
     // still gets every byte as sent: no echo, no line editing, no CR/LF changes.
     termios settings{};

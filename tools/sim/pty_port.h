@@ -44,6 +44,9 @@ public:
 
     // Bytes per second the queue is sent at; 0 sends as fast as the terminal takes them.
     void setLineRate(int bytesPerSecond);
+    // The permission bits each terminal device it opens gets; -1 keeps those
+    // it is made with.
+    void setDeviceMode(int mode) { deviceMode_ = mode; }
 
 signals:
     void received(const QByteArray &bytes);
@@ -71,6 +74,7 @@ private:
 
     QByteArray queue_;
     int lineRate_ = 0;
+    int deviceMode_ = -1;
     QTimer paceTimer_;
     QElapsedTimer paceClock_;  // since the line last went from idle to busy
     qint64 pacedSent_ = 0;     // bytes sent since then

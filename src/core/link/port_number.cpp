@@ -2,6 +2,8 @@
 
 #include "core/numeric_text.h"
 
+#include <algorithm>
+
 namespace port_number {
 
 namespace {
@@ -34,14 +36,21 @@ std::optional<qint16> fromText(const QString &text)
     return numeric_text::roundToInt16(*v);
 }
 
-qint16 nextSearched(int port, int lastPort)
+qint16 nextSearched(int port, int lastPort, const QList<int> &cycle)
 {
-    const qint64 after = qint64(port) + 1;
-    const qint64 next = after > kHighestSearched ? kFirstSearched : after;
-    if (next >= kFirstSearched && next != lastPort)
-        return qint16(next);
-    const bool lastInRange = lastPort >= kFirstSearched && lastPort < kHighestSearched;
-    return qint16(lastInRange ? lastPort + 1 : kFirstSearched);
+    if (cycle.isEmpty())
+        return qint16(kFirstSearched);
+    // The port after `n` in the cycle, wrapping to its first.
+    const auto after = [&cycle](qint64 n) {
+        const auto next = std::upper_bound(cycle.cbegin(), cycle.cend(), n);
+        return next == cycle.cend() ? cycle.front() : *next;
+    };
+    if (qint64(port) + 1 >= cycle.front()) {
+        const int next = after(port);
+        if (next != lastPort)
+            return qint16(next);
+    }
+    return qint16(cycle.contains(lastPort) ? after(lastPort) : cycle.front());
 }
 
 }  // namespace port_number

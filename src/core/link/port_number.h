@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -15,10 +16,12 @@ constexpr int kFirstSearched = 1;     // ... to here
 std::optional<qint16> fromText(const QString &text);
 
 // The next port a search step tries when the search stands on `port`: the
-// one after it, wrapping to 1 above 16. The step always lands on a port from
-// 1 to 16 other than `lastPort`, the one tried last: when the one after
-// `port` is no such port (0 or below, or the last one again), the step goes
-// to the port after lastPort.
-qint16 nextSearched(int port, int lastPort);
+// first of `cycle` (the ports searched, in ascending order: 1 to 16, and
+// any above 16 that the system lists) above it, wrapping to the first. The
+// step always lands on a port of the cycle other than `lastPort`, the one
+// tried last, unless the cycle has no other: when the one after `port` is
+// no such port (0 or below, or the last one again), the step goes to the
+// port after lastPort.
+qint16 nextSearched(int port, int lastPort, const QList<int> &cycle);
 
 }  // namespace port_number

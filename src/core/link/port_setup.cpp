@@ -31,7 +31,8 @@ void PortSearch::openPort()
 // it is more than a missing device, for the status bar. The search re-opens
 // the ports many times a second, so a failure is logged only when it changes.
 // A port that opens has no open failure any more; a device found not to be
-// the instrument stays noted as such until it answers as one.
+// the instrument stays noted as such until it answers as one. What a device
+// that does not open was is forgotten: it is gone, or out of reach.
 void PortSearch::noteOpenOutcome()
 {
     const MSComm &port = link_.serial();
@@ -47,6 +48,7 @@ void PortSearch::noteOpenOutcome()
     const std::optional<port_problem::Note> note = port_problem::openFailure(error);
     if (!note)
         return;
+    findings_.forget(n);
     if (notePort(n, device, *note))
         qCDebug(lcSerial) << "cannot open" << device << ":" << error.detail;
 }

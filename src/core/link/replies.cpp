@@ -39,6 +39,8 @@ bool isShortReply(const QByteArray &rx, quint8 code)
            && at(rx, kCodeByte) == code;
 }
 
+bool mayBeTheInstruments(const QByteArray &rx) { return rx.contains(char(frames::kHeader)); }
+
 quint8 secondsFlag(const QByteArray &rx)
 {
     return at(rx, kSecondsFlagByte) == kSecondsFlagOn ? record_store::kWithSeconds
